@@ -1,0 +1,171 @@
+// The pop-up menu and its commands: Save positions, Disband, Gather, the version dialog, Exit.
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+
+#include "app/frm_version.h"
+#include "app/program_state.h"
+#include "model/bone_catalogue.h"
+#include "model/number_rule.h"
+#include "model/position_file.h"
+
+namespace app {
+
+namespace {
+
+// Runs one step of a command that ignores its errors: a failing step is abandoned and the
+// command goes on with the next one, without a message.
+template <typename Step>
+void IgnoringErrors(Step&& step) {
+  try {
+    step();
+  } catch (const std::exception&) {
+    // Deliberately ignored: these commands never report a failure.
+  }
+}
+
+std::int32_t Difference(std::int32_t position, std::int32_t skull) {
+  const std::int64_t difference = std::int64_t{position} - skull;
+  if (difference < std::numeric_limits<std::int32_t>::min() ||
+      difference > std::numeric_limits<std::int32_t>::max()) {
+    throw std::overflow_error("offset out of range");
+  }
+  return static_cast<std::int32_t>(difference);
+}
+
+// ⌊r × room⌋ in double precision, as a signed 32-bit position.
+std::int32_t ScatterPosition(double r, std::int32_t screen, std::int32_t size) {
+  const double position = std::floor(r * (static_cast<double>(screen) - size));
+  if (position < std::numeric_limits<std::int32_t>::min() ||
+      position > std::numeric_limits<std::int32_t>::max()) {
+    throw std::overflow_error("position out of range");
+  }
+  return static_cast<std::int32_t>(position);
+}
+
+}  // namespace
+
+void Program::State::PopupMenuFrom(windows::frmMap& bone) {
+  // While start-up still places bones, a command could remove windows it is working on.
+  if (!started_) return;
+  frmMenu& menu = Menu();
+  if (const std::optional<std::size_t> chosen = toolkit_.PopupMenu(bone.Window(), menu.mpop())) {
+    RunMenuItem(*chosen);
+  }
+}
+
+void Program::State::RunMenuItem(std::size_t item) {
+  switch (static_cast<MenuItemId>(item)) {
+    case MenuItemId::mSave:
+      SavePositions();
+      break;
+    case MenuItemId::mban:
+      Disband();
+      break;
+    case MenuItemId::mgo:
+      Gather();
+      break;
+    case MenuItemId::mver:
+      ShowVersion();
+      break;
+    case MenuItemId::mend:
+      Exit();
+      break;
+    default:  // separators carry no command
+      break;
+  }
+}
+
+void Program::State::RestackBones() {
+  const std::size_t count = BoneForms_.size();
+  for (std::size_t p = 1; p <= count; ++p) BoneForms_[p - 1]->Window().BringToFront();
+}
+
+void Program::State::SavePositions() {
+  std::int32_t sx = 0;
+  std::int32_t sy = 0;
+  IgnoringErrors([&] {
+    sx = SkullWindow().Left();
+    sy = SkullWindow().Top();
+  });
+  const std::size_t count = BoneForms_.size();
+  for (std::size_t i = 1; i <= count; ++i) {
+    IgnoringErrors([&] {
+      const int index = static_cast<int>(i);
+      std::int32_t x = sx;
+      std::int32_t y = sy;
+      if (index != model::kSkull) {
+        x = Difference(Bone(index).Window().Left(), sx);
+        y = Difference(Bone(index).Window().Top(), sy);
+      }
+      const std::string_view section = model::BoneNames[i - 1];
+      const std::filesystem::path folder = toolkit_.SettingsFolder();
+      model::WriteIni(folder, section, "X", model::IntegerText(x));
+      model::WriteIni(folder, section, "Y", model::IntegerText(y));
+    });
+  }
+}
+
+void Program::State::Disband() {
+  const std::size_t count = BoneForms_.size();
+  for (std::size_t i = 1; i <= count; ++i) {
+    const int k = model::BoneOrder[i - 1];
+    if (k == model::kSkull) continue;
+    toolkit::BoneWindow& window = Bone(k).Window();
+    const std::int32_t w = window.Width();
+    const std::int32_t h = window.Height();
+    const toolkit::TwipsRect screen = toolkit_.PrimaryScreen();
+    const std::int32_t x = ScatterPosition(random_.Next(), screen.width, w);
+    const std::int32_t y = ScatterPosition(random_.Next(), screen.height, h);
+    window.Move(x, y);
+    toolkit_.Sleep(0);
+    toolkit_.DoEvents();
+  }
+}
+
+void Program::State::Gather() {
+  std::size_t count = BoneForms_.size();
+  for (std::size_t i = 1; i <= count; ++i) {
+    if (static_cast<int>(i) != model::kSkull) IgnoringErrors([&] { Bone(static_cast<int>(i)).pMove(); });
+  }
+  count = BoneForms_.size();
+  for (std::size_t i = 1; i <= count; ++i) {
+    IgnoringErrors([&] {
+      windows::frmMap& form = Bone(model::BoneOrder[i - 1]);
+      if (!form.bx || !form.by) form.mMove();
+    });
+    IgnoringErrors([&] {
+      toolkit_.Sleep(0);
+      toolkit_.DoEvents();
+    });
+  }
+  count = BoneForms_.size();
+  for (std::size_t i = 1; i <= count; ++i) {
+    IgnoringErrors([&] { Bone(static_cast<int>(i)).Window().BringToFront(); });
+  }
+}
+
+void Program::State::ShowVersion() {
+  // Loaded afresh for every showing; nothing of it survives the closing.
+  const toolkit::DialogLayout layout = VersionDialogLayout();
+  struct OpenWhileShown {
+    bool& open;
+    explicit OpenWhileShown(bool& flag) : open(flag) { open = true; }
+    ~OpenWhileShown() { open = false; }
+  } guard(versionOpen_);
+  toolkit_.ShowModalDialog(layout);
+}
+
+void Program::State::Exit() {
+  toolkit::BoneWindow& skull = SkullWindow();
+  const std::string_view section = model::BoneNames[model::kSkull - 1];
+  // Window positions are whole twips, so the general number form is the integer text.
+  model::WriteIni(toolkit_.SettingsFolder(), section, "X", model::IntegerText(skull.Left()));
+  model::WriteIni(toolkit_.SettingsFolder(), section, "Y", model::IntegerText(skull.Top()));
+  // Unloading frmMenu runs its QueryUnload handler: the shutdown.
+  QueryUnload();
+}
+
+}  // namespace app

@@ -1,0 +1,68 @@
+#pragma once
+// The program's state and its procedures: start-up, the menu's commands and the shutdown.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "app/frm_menu.h"
+#include "app/program.h"
+#include "app/random_source.h"
+#include "model/bone_catalogue.h"
+#include "toolkit/toolkit.h"
+#include "windows/bone_setup.h"
+#include "windows/frm_map.h"
+
+namespace app {
+
+class Program::State final : public windows::BoneWindowHost {
+ public:
+  explicit State(toolkit::Toolkit& toolkit) : toolkit_(toolkit) {}
+
+  // Start-up: puts the whole skeleton on the desktop.
+  void Main();
+
+  // The commands of the pop-up menu.
+  void SavePositions();
+  void Disband();
+  void Gather();
+  void ShowVersion();
+  void Exit();
+
+  // frmMenu's QueryUnload handler: closes every window and ends the program.
+  [[noreturn]] void QueryUnload();
+
+  // BoneWindowHost
+  bool SetupMode() const override { return setupMode_; }
+  void PopupMenuFrom(windows::frmMap& bone) override;
+  void RestackBones() override;
+  toolkit::BoneWindow& SkullWindow() override { return Bone(model::kSkull).Window(); }
+  bool ModalDialogOpen() const override { return versionOpen_; }
+  [[noreturn]] void FailWithMessage(const char* message) override;
+
+ private:
+  // The window of bone index 1..20 (position n of BoneForms).
+  windows::frmMap& Bone(int index) { return *BoneForms_.at(static_cast<std::size_t>(index - 1)); }
+  // frmMenu comes into existence on first use.
+  frmMenu& Menu();
+  void RunMenuItem(std::size_t item);
+
+  std::int32_t ReadNumber(std::string_view section, std::string_view key);
+  void KeepSkullOnScreen(std::int32_t& skullX, std::int32_t& skullY, const windows::frmMap& skull);
+
+  toolkit::Toolkit& toolkit_;
+  bool setupMode_ = false;
+  bool started_ = false;  // Main has returned
+  bool versionOpen_ = false;
+  std::vector<std::unique_ptr<windows::frmMap>> BoneForms_;
+  // Windows the shutdown closed stay alive until the process ends: a handler of one of them
+  // may still be on the stack.
+  std::vector<std::unique_ptr<windows::frmMap>> closed_;
+  std::optional<frmMenu> menu_;
+  windows::frm_RGN_Picture pictures_;
+  RandomSource random_;
+};
+
+}  // namespace app

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "model/picture.h"
+#include "model/region_table.h"
+#include "tests/app/program_fixture.h"
+
+namespace {
+
+using testing_support::PoseFile;
+using testing_support::ProgramTest;
+
+class StartupTest : public ProgramTest {};
+
+// The log entries of one window, in order, without its number.
+std::vector<std::string> CallsOf(const fake::FakeToolkit& fake, int id) {
+  std::vector<std::string> calls;
+  const std::string tag = " " + std::to_string(id);
+  for (const std::string& entry : fake.log) {
+    const auto space = entry.find(' ');
+    if (space == std::string::npos) continue;
+    const std::string rest = entry.substr(space);
+    if (rest == tag || rest.starts_with(tag + " ")) calls.push_back(entry.substr(0, space));
+  }
+  return calls;
+}
+
+TEST_F(StartupTest, PreparesEveryBoneInOrderTheSkullFirstAndShowsItLast) {
+  ASSERT_FALSE(Start());
+  ASSERT_EQ(fake.windows.size(), 20u);
+
+  // All 20 windows exist before the first is prepared.
+  const auto firstHeight = std::find(fake.log.begin(), fake.log.end(), "height 20 " +
+                                     std::to_string(fake.Window(20).height));
+  ASSERT_NE(firstHeight, fake.log.end());
+  EXPECT_EQ(std::count_if(fake.log.begin(), firstHeight,
+                          [](const std::string& e) { return e.starts_with("create "); }),
+            20);
+
+  // The skull: prepared first, shown only in the final pass.
+  EXPECT_EQ(CallsOf(fake, 20), (std::vector<std::string>{"create", "height", "width", "region",
+                                                          "picture", "left", "top", "tooltip",
+                                                          "label", "show", "front"}));
+  EXPECT_EQ(CallsOf(fake, 7), (std::vector<std::string>{"create", "height", "width", "region",
+                                                         "picture", "left", "top", "tooltip",
+                                                         "label", "show", "show", "front"}));
+  // Pending events after every bone, the skull's included, before the next is prepared.
+  std::vector<std::string> rhythm;
+  for (const std::string& entry : fake.log) {
+    if (entry.starts_with("height ") || entry == "doevents") rhythm.push_back(entry.substr(0, 6));
+  }
+  ASSERT_EQ(rhythm.size(), 40u);
+  for (std::size_t i = 0; i < rhythm.size(); i += 2) {
+    EXPECT_EQ(rhythm[i], "height");
+    EXPECT_EQ(rhythm[i + 1], "doeven");
+  }
+  // Preparation order: 20, 1, 2, ..., 19.
+  std::vector<std::string> heights = fake.LogOf("height ");
+  EXPECT_TRUE(heights.front().starts_with("height 20 "));
+  EXPECT_TRUE(heights[1].starts_with("height 1 "));
+  EXPECT_TRUE(heights.back().starts_with("height 19 "));
+
+  // The skull ends on top, bone 1 at the back.
+  std::vector<int> expected(20);
+  for (int i = 0; i < 20; ++i) expected[static_cast<std::size_t>(i)] = i + 1;
+  EXPECT_EQ(fake.zOrder, expected);
+  for (fake::FakeWindow* window : fake.windows) EXPECT_TRUE(window->visible);
+}
+
+TEST_F(StartupTest, PositionNHoldsTheWindowPreparedAsBoneN) {
+  ASSERT_FALSE(Start());
+  for (int n = 1; n <= 20; ++n) {
+    const fake::FakeWindow& window = fake.Window(n);
+    const int slot = n - 1;
+    const model::BoneSize& size = *model::BoneSizeOf(slot);
+    EXPECT_EQ(window.width, size.width) << n;
+    EXPECT_EQ(window.height, size.height) << n;
+    EXPECT_EQ(window.pictureSlot, slot) << n;
+    EXPECT_EQ(window.tooltip, model::BoneNames[static_cast<std::size_t>(slot)]) << n;
+    const model::OutlineBlock entry = model::RegionEntry(slot);
+    ASSERT_EQ(window.region.size(), entry.Header().nCount) << n;
+    EXPECT_TRUE(std::equal(window.region.begin(), window.region.end(), entry.Rects())) << n;
+    // The label covers the window exactly.
+    EXPECT_EQ(window.label, (toolkit::TwipsRect{0, 0, size.width, size.height})) << n;
+    // The marker is still outside the window.
+    EXPECT_GE(window.marker.left, window.width) << n;
+  }
+  // The outline block handed over is the header and the rectangles in use.
+  const std::string skullRegion = fake.LogOf("region 20 ").at(0);
+  EXPECT_EQ(skullRegion, "region 20 " + std::to_string(32 + 16 * model::RegionEntry(19).Header().nCount));
+}
+
+struct PoseCase {
+  const char* name;
+  std::string settings;  // empty: no file
+  std::int32_t skullLeft, skullTop;
+  std::int32_t bone5Left, bone5Top;  // the spine
+};
+
+TEST_F(StartupTest, PlacesEveryBoneAtTheSkullPlusItsOffset) {
+  const std::vector<PoseCase> cases = {
+      {"no settings file", "", 0, 0, 0, 0},
+      {"only the skull's section", PoseFile({{"頭蓋骨", "150", "300"}}), 150, 300, 150, 300},
+      {"a full pose",
+       PoseFile({{"背骨", "-450", "600"}, {"頭蓋骨", "1500", "900"}, {"鎖骨", "15", " 2.5 "}}),
+       1500, 900, 1050, 1500},
+      {"only X for the spine", PoseFile({{"頭蓋骨", "30", "45"}}) + "[" +
+                                   model::ToShiftJis("背骨").value() + "]\r\nX=60\r\n",
+       30, 45, 90, 45},
+  };
+  for (const PoseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake = fake::FakeToolkit{};
+    fake.settingsFolder = folder_;
+    std::filesystem::remove(SettingsPath());
+    if (!c.settings.empty()) WriteSettings(c.settings);
+    ASSERT_FALSE(Start());
+    EXPECT_EQ(fake.Window(20).left, c.skullLeft);
+    EXPECT_EQ(fake.Window(20).top, c.skullTop);
+    EXPECT_EQ(fake.Window(5).left, c.bone5Left);
+    EXPECT_EQ(fake.Window(5).top, c.bone5Top);
+    // Bones without a section stand at the skull's place.
+    EXPECT_EQ(fake.Window(1).left, c.skullLeft);
+    EXPECT_EQ(fake.Window(1).top, c.skullTop);
+  }
+}
+
+TEST_F(StartupTest, OffsetsStayInTheWindowsAndTheSkullHasNone) {
+  WriteSettings(PoseFile({{"背骨", "-450", "600"}, {"頭蓋骨", "1500", "900"}}) + "[" +
+                model::ToShiftJis("頭蓋骨").value() + "]\r\n");
+  ASSERT_FALSE(Start());
+  // Gather after start-up leaves every bone where it is: all are home already.
+  const auto before = fake.windows;
+  std::vector<std::pair<int, int>> places;
+  for (auto* w : fake.windows) places.emplace_back(w->left, w->top);
+  ASSERT_FALSE(Choose(3, "集合!"));
+  for (std::size_t i = 0; i < 20; ++i) {
+    EXPECT_EQ(fake.windows[i]->left, places[i].first) << i + 1;
+    EXPECT_EQ(fake.windows[i]->top, places[i].second) << i + 1;
+  }
+}
+
+TEST_F(StartupTest, SetupModeFollowsTheCommandLine) {
+  const std::vector<std::string> normal = {"解散!", "-", "集合!", "-", "バージョン情報", "-", "終了"};
+  std::vector<std::string> setup = normal;
+  setup.insert(setup.begin(), "位置情報取得");
+  for (const auto& [commandLine, rows] : {std::pair{std::string(), normal},
+                                          std::pair{std::string("x"), setup},
+                                          std::pair{std::string("/setup mode"), setup}}) {
+    SCOPED_TRACE(commandLine);
+    fake = fake::FakeToolkit{};
+    fake.settingsFolder = folder_;
+    fake.commandLine = commandLine;
+    ASSERT_FALSE(Start());
+    fake.onPopupMenu = nullptr;
+    ASSERT_FALSE(Ends([&] { fake.Window(4).Press(toolkit::kRightButton); }));
+    ASSERT_EQ(fake.menus.size(), 1u);
+    EXPECT_EQ(fake::VisibleRows(fake.menus[0]), rows);
+  }
+}
+
+TEST_F(StartupTest, RefusesTheMenuUntilStartUpHasPlacedEveryBone) {
+  // Exit chosen on bone 1 while start-up still places bones 2..19.
+  fake.onDoEvents = [&] {
+    if (fake.windows.size() == 20 && fake.Window(1).visible && !fake.Window(2).visible) {
+      fake.onPopupMenu = fake::Choose("終了");
+      fake.Window(1).Press(toolkit::kRightButton);
+    }
+  };
+  ASSERT_FALSE(Start());
+  EXPECT_TRUE(fake.menus.empty());
+  EXPECT_FALSE(Settings().has_value());
+  fake.onDoEvents = nullptr;
+  // Afterwards the menu works.
+  EXPECT_TRUE(Choose(1, "終了"));
+}
+
+TEST_F(StartupTest, ANumberOutOfRangeStopsStartUpNamingFileSectionAndKey) {
+  struct Case {
+    std::string settings;
+    std::string section, key;
+  };
+  const std::vector<Case> cases = {
+      {PoseFile({{"頭蓋骨", "2147483648", "0"}}), "頭蓋骨", "X"},
+      {PoseFile({{"頭蓋骨", "0", "-1E12"}}), "頭蓋骨", "Y"},
+      {PoseFile({{"頭蓋骨", "0", "0"}, {"腕L2", "5", "&HFFFFFFFFF"}}), "腕L2", "Y"},
+      // The stored numbers fit; their sum does not.
+      {PoseFile({{"頭蓋骨", "2147483000", "0"}, {"脚R3", "1000", "0"}}), "脚R3", "X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section + " " + c.key);
+    fake = fake::FakeToolkit{};
+    fake.settingsFolder = folder_;
+    WriteSettings(c.settings);
+    EXPECT_TRUE(Start());
+    ASSERT_EQ(fake.messages.size(), 1u);
+    const std::string& text = fake.messages[0].first;
+    EXPECT_NE(text.find(SettingsPath().filename().string()), std::string::npos) << text;
+    EXPECT_NE(text.find("[" + c.section + "] " + c.key), std::string::npos) << text;
+    EXPECT_EQ(fake.messages[0].second, model::IniName());
+    EXPECT_EQ(Settings(), c.settings);  // nothing written
+  }
+}
+
+TEST_F(StartupTest, ASkullWhollyOffEveryScreenComesBackToThePrimaryScreen) {
+  struct Case {
+    const char* name;
+    std::string x, y;
+    std::int32_t left, top;
+  };
+  const std::int32_t w = model::BoneSizeOf(19)->width;
+  const std::int32_t h = model::BoneSizeOf(19)->height;
+  const std::vector<Case> cases = {
+      {"far right and below", "90000", "70000", 12000 - w, 9000 - h},
+      {"far left", "-5000", "300", 0, 300},
+      {"above", "450", "-99999", 450, 0},
+      {"partly off the left edge stays", "-300", "150", -300, 150},
+      {"partly below stays", "600", std::to_string(9000 - 15), 600, 9000 - 15},
+      {"on the second screen stays", "13500", "300", 13500, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake = fake::FakeToolkit{};
+    fake.settingsFolder = folder_;
+    fake.screens = {fake.primary, {12000, 0, 12000, 9000}};
+    WriteSettings(PoseFile({{"頭蓋骨", c.x, c.y}, {"骨盤", "100", "200"}}));
+    ASSERT_FALSE(Start());
+    EXPECT_EQ(fake.Window(20).left, c.left);
+    EXPECT_EQ(fake.Window(20).top, c.top);
+    // The figure stays assembled around the skull.
+    EXPECT_EQ(fake.Window(4).left, c.left + 100);
+    EXPECT_EQ(fake.Window(4).top, c.top + 200);
+  }
+}
+
+TEST_F(StartupTest, RegionFailuresShowTheirMessageAndEndAtOnceWritingNothing) {
+  struct Case {
+    bool failCreate;
+    int failSet;
+    const char* message;
+    std::vector<std::string> shown;  // bones prepared before the failing one
+  };
+  for (const Case& c : {Case{true, 0, "It failed in reading of region data.", {}},
+                        Case{false, 3, "It failed in plastic surgery of a window.",
+                             {"show 1", "show 2"}}}) {
+    SCOPED_TRACE(c.message);
+    fake = fake::FakeToolkit{};
+    fake.settingsFolder = folder_;
+    fake.failCreateRegion = c.failCreate;
+    fake.failSetRegionOf = c.failSet;
+    const std::string pose = PoseFile({{"頭蓋骨", "150", "300"}});
+    WriteSettings(pose);
+    EXPECT_TRUE(Start());
+    ASSERT_EQ(fake.messages.size(), 1u);
+    EXPECT_EQ(fake.messages[0].first, c.message);
+    EXPECT_EQ(fake.messages[0].second, model::IniName());
+    // Ends right after the message: no further bone is prepared or shown.
+    ASSERT_GE(fake.log.size(), 2u);
+    EXPECT_EQ(fake.log.back(), "end");
+    EXPECT_EQ(fake.log[fake.log.size() - 2], std::string("message ") + c.message);
+    EXPECT_EQ(fake.LogOf("show "), c.shown);
+    EXPECT_TRUE(fake.LogOf("unload ").empty());
+    EXPECT_EQ(Settings(), pose);
+  }
+}
+
+}  // namespace

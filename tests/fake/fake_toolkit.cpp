@@ -1,0 +1,173 @@
+#include "tests/fake/fake_toolkit.h"
+
+#include <algorithm>
+
+#include "model/picture.h"
+
+namespace fake {
+
+namespace {
+
+std::string Id(int id) { return std::to_string(id); }
+
+class FakeRegion final : public toolkit::Region {
+ public:
+  explicit FakeRegion(model::OutlineBlock block) : bytes(block.bytes) {
+    const std::uint32_t count = block.Header().nCount;
+    rects.assign(block.Rects(), block.Rects() + count);
+  }
+  std::uint32_t bytes;
+  std::vector<model::RECT> rects;
+};
+
+}  // namespace
+
+void FakeWindow::SetLeft(toolkit::Twips value) {
+  left = value;
+  toolkit_.log.push_back("left " + Id(id) + " " + std::to_string(value));
+}
+void FakeWindow::SetTop(toolkit::Twips value) {
+  top = value;
+  toolkit_.log.push_back("top " + Id(id) + " " + std::to_string(value));
+}
+void FakeWindow::SetWidth(toolkit::Twips value) {
+  width = value;
+  toolkit_.log.push_back("width " + Id(id) + " " + std::to_string(value));
+}
+void FakeWindow::SetHeight(toolkit::Twips value) {
+  height = value;
+  toolkit_.log.push_back("height " + Id(id) + " " + std::to_string(value));
+}
+void FakeWindow::Move(toolkit::Twips newLeft, toolkit::Twips newTop) {
+  if (failMove) throw std::runtime_error("window cannot be moved");
+  left = newLeft;
+  top = newTop;
+  toolkit_.log.push_back("move " + Id(id) + " " + std::to_string(newLeft) + " " +
+                         std::to_string(newTop));
+}
+void FakeWindow::Show() {
+  visible = true;
+  toolkit_.log.push_back("show " + Id(id));
+}
+void FakeWindow::BringToFront() {
+  std::erase(toolkit_.zOrder, id);
+  toolkit_.zOrder.push_back(id);
+  toolkit_.log.push_back("front " + Id(id));
+}
+bool FakeWindow::SetRegion(std::unique_ptr<toolkit::Region> newRegion) {
+  auto* fakeRegion = dynamic_cast<FakeRegion*>(newRegion.get());
+  toolkit_.log.push_back("region " + Id(id) + " " + std::to_string(fakeRegion->bytes));
+  if (toolkit_.failSetRegionOf == id) return false;
+  region = fakeRegion->rects;
+  return true;
+}
+void FakeWindow::SetPicture(const model::Picture& picture) {
+  pictureSlot = -1;
+  for (int slot = 0; slot < 20; ++slot) {
+    if (&model::BonePicture(slot) == &picture) pictureSlot = slot;
+  }
+  toolkit_.log.push_back("picture " + Id(id) + " " + std::to_string(pictureSlot));
+}
+void FakeWindow::SetLabelToolTip(std::string_view text) {
+  tooltip = text;
+  toolkit_.log.push_back("tooltip " + Id(id) + " " + tooltip);
+}
+void FakeWindow::MoveLabel(toolkit::Twips l, toolkit::Twips t, toolkit::Twips w, toolkit::Twips h) {
+  label = {l, t, w, h};
+  toolkit_.log.push_back("label " + Id(id));
+}
+void FakeWindow::MoveMarker(toolkit::Twips l, toolkit::Twips t) {
+  marker.left = l;
+  marker.top = t;
+  toolkit_.log.push_back("marker " + Id(id) + " " + std::to_string(l) + " " + std::to_string(t));
+}
+void FakeWindow::BeginSystemMove() {
+  toolkit_.log.push_back("systemmove " + Id(id));
+  if (toolkit_.onSystemMove) toolkit_.onSystemMove(*this);
+}
+void FakeWindow::Unload() {
+  unloaded = true;
+  visible = false;
+  std::erase(toolkit_.zOrder, id);
+  toolkit_.log.push_back("unload " + Id(id));
+}
+
+FakeToolkit::FakeToolkit() = default;
+
+std::unique_ptr<toolkit::BoneWindow> FakeToolkit::CreateBoneWindow(
+    toolkit::BoneWindowEvents& events) {
+  auto window = std::make_unique<FakeWindow>(*this, static_cast<int>(windows.size()) + 1, events);
+  windows.push_back(window.get());
+  zOrder.push_back(window->id);
+  log.push_back("create " + Id(window->id));
+  return window;
+}
+
+std::unique_ptr<toolkit::Region> FakeToolkit::CreateRegion(model::OutlineBlock block) {
+  if (failCreateRegion) return nullptr;
+  return std::make_unique<FakeRegion>(block);
+}
+
+std::optional<std::size_t> FakeToolkit::PopupMenu(toolkit::BoneWindow& owner,
+                                                  std::span<const toolkit::MenuItem> items) {
+  log.push_back("popup " + Id(dynamic_cast<FakeWindow&>(owner).id));
+  menus.emplace_back(items.begin(), items.end());
+  if (!onPopupMenu) return std::nullopt;
+  return onPopupMenu(items);
+}
+
+void FakeToolkit::ShowModalDialog(const toolkit::DialogLayout& layout) {
+  log.push_back("dialog");
+  dialogs.push_back(layout);
+  if (onDialog) onDialog();
+  log.push_back("dialog closed");
+}
+
+void FakeToolkit::ShowMessage(std::string_view text, std::string_view caption) {
+  log.push_back("message " + std::string(text));
+  messages.emplace_back(text, caption);
+}
+
+void FakeToolkit::DoEvents() {
+  ++doEventsCount;
+  log.push_back("doevents");
+  if (onDoEvents) onDoEvents();
+}
+
+void FakeToolkit::Sleep(unsigned milliseconds) {
+  log.push_back("sleep " + std::to_string(milliseconds));
+}
+
+void FakeToolkit::EndProgram() {
+  ended = true;
+  log.push_back("end");
+  throw ProgramEnded{};
+}
+
+std::vector<std::string> FakeToolkit::LogOf(std::string_view prefix) const {
+  std::vector<std::string> entries;
+  for (const std::string& entry : log) {
+    if (entry.starts_with(prefix)) entries.push_back(entry);
+  }
+  return entries;
+}
+
+std::function<std::optional<std::size_t>(std::span<const toolkit::MenuItem>)> Choose(
+    std::string caption) {
+  return [caption](std::span<const toolkit::MenuItem> items) -> std::optional<std::size_t> {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (items[i].visible && items[i].caption == caption) return i;
+    }
+    return std::nullopt;
+  };
+}
+
+std::vector<std::string> VisibleRows(std::span<const toolkit::MenuItem> items) {
+  std::vector<std::string> rows;
+  for (const toolkit::MenuItem& item : items) {
+    if (item.visible) rows.push_back(item.caption);
+  }
+  return rows;
+}
+
+}  // namespace fake

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Installs what building, running or testing needs, on Debian 12 as root.
+#   scripts/setup.sh run    the native Linux program (build tools, Qt 6, a Japanese font, Xvfb)
+#   scripts/setup.sh test   everything the tests use (adds mingw-w64, Wine, xdotool, ...)
+# Safe to run twice: packages already there are not fetched again.
+set -euo pipefail
+
+flavour="${1:-test}"
+
+run_packages=(
+  cmake g++ make
+  qt6-base-dev libgl-dev
+  fonts-ipafont-gothic
+  xvfb xauth x11-utils imagemagick
+)
+test_packages=(
+  "${run_packages[@]}"
+  libgtest-dev googletest
+  g++-mingw-w64-x86-64
+  wine wine64
+  xdotool openbox locales python3
+)
+
+case "$flavour" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${test_packages[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "These packages are missing; run this script as root to install them: ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt_options=(-y -q -o DPkg::Lock::Timeout=120)
+  apt-get "${apt_options[@]}" update
+  # Wine needs its recommended packages; everything else comes without them.
+  plain=()
+  wine=()
+  for package in "${missing[@]}"; do
+    case "$package" in wine|wine64) wine+=("$package") ;; *) plain+=("$package") ;; esac
+  done
+  if [ "${#plain[@]}" -gt 0 ]; then
+    apt-get "${apt_options[@]}" install --no-install-recommends "${plain[@]}"
+  fi
+  if [ "${#wine[@]}" -gt 0 ]; then
+    apt-get "${apt_options[@]}" install "${wine[@]}"
+  fi
+fi
+
+# Wine takes its code page (932) from a Japanese locale.
+if [ "$flavour" = test ] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+  if [ "$(id -u)" -eq 0 ]; then
+    sed -i 's/^# *ja_JP.UTF-8/ja_JP.UTF-8/' /etc/locale.gen
+    grep -q '^ja_JP.UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' >> /etc/locale.gen
+    locale-gen >/dev/null
+  else
+    echo "The ja_JP.UTF-8 locale is missing; run this script as root to generate it." >&2
+    exit 1
+  fi
+fi

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets up and runs every test: the unit tests of both programs on Linux, the Windows build's
+# tests under Wine and the end-to-end tests of both programs in a virtual display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh test
+
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+cmake --preset linux
+cmake --build --preset linux -j "$jobs"
+ctest --preset linux -j "$jobs"
+
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows

@@ -1,0 +1,233 @@
+#include "toolkit/win32/bone_window.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "toolkit/win32/pixels.h"
+#include "toolkit/win32/wide_text.h"
+
+namespace toolkit::win32 {
+
+namespace {
+
+// frmMap's design client area, left 240, top 1575, 4590 x 2685 twips.
+constexpr TwipsRect kDesignPlace{240, 1575, 4590, 2685};
+
+constexpr UINT_PTR kLabelTool = 1;
+
+RECT PixelsOf(const TwipsRect& place) {
+  return {ToPixels(place.left), ToPixels(place.top), ToPixels(place.left + place.width),
+          ToPixels(place.top + place.height)};
+}
+
+}  // namespace
+
+Win32BoneWindow::Win32BoneWindow(BoneWindowEvents& events, PictureBitmaps& bitmaps)
+    : events_(events), bitmaps_(bitmaps) {
+  // No CS_DBLCLKS: a second quick press is a press like the first.
+  RegisterClassOnce(kClassName, 0, LoadCursorW(nullptr, IDC_ARROW));
+  const RECT place = PixelsOf(kDesignPlace);
+  if (!Create(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, place.left, place.top,
+              place.right - place.left, place.bottom - place.top, nullptr)) {
+    throw std::runtime_error("The bone window could not be created.");
+  }
+  // The label's tooltip: a window of comctl32 owned by the bone, which watches the bone's
+  // mouse messages itself (TTF_SUBCLASS). TTS_ALWAYSTIP: the bones are rarely active.
+  toolTip_.Reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                 WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                                 GetModuleHandleW(nullptr), nullptr));
+}
+
+Win32BoneWindow::~Win32BoneWindow() { toolTip_.Reset(); }
+
+RECT Win32BoneWindow::WindowRect() const {
+  RECT rect{};
+  GetWindowRect(Handle(), &rect);
+  return rect;
+}
+
+Twips Win32BoneWindow::Left() const { return ToTwips(WindowRect().left); }
+Twips Win32BoneWindow::Top() const { return ToTwips(WindowRect().top); }
+Twips Win32BoneWindow::Width() const {
+  const RECT rect = WindowRect();
+  return ToTwips(rect.right - rect.left);
+}
+Twips Win32BoneWindow::Height() const {
+  const RECT rect = WindowRect();
+  return ToTwips(rect.bottom - rect.top);
+}
+Twips Win32BoneWindow::ScaleWidth() const {
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  return ToTwips(client.right - client.left);
+}
+
+void Win32BoneWindow::PlaceWindow(int x, int y) {
+  SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32BoneWindow::SizeWindow(int width, int height) {
+  SetWindowPos(Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32BoneWindow::SetLeft(Twips left) { PlaceWindow(ToPixels(left), WindowRect().top); }
+void Win32BoneWindow::SetTop(Twips top) { PlaceWindow(WindowRect().left, ToPixels(top)); }
+void Win32BoneWindow::SetWidth(Twips width) {
+  const RECT rect = WindowRect();
+  SizeWindow(ToPixels(width), rect.bottom - rect.top);
+}
+void Win32BoneWindow::SetHeight(Twips height) {
+  const RECT rect = WindowRect();
+  SizeWindow(rect.right - rect.left, ToPixels(height));
+}
+void Win32BoneWindow::Move(Twips left, Twips top) { PlaceWindow(ToPixels(left), ToPixels(top)); }
+
+void Win32BoneWindow::Show() { ShowWindow(Handle(), SW_SHOW); }
+
+void Win32BoneWindow::BringToFront() {
+  SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+bool Win32BoneWindow::SetRegion(std::unique_ptr<Region> region) {
+  auto* shape = static_cast<Win32Region*>(region.get());  // every Region here is ours
+  if (!SetWindowRgn(Handle(), shape ? shape->Get() : nullptr, TRUE)) return false;
+  // From here on the system owns the region and deletes it with the window.
+  if (shape) shape->Release();
+  return true;
+}
+
+void Win32BoneWindow::SetPicture(const model::Picture& picture) {
+  picture_ = bitmaps_.Of(picture);
+  pictureSize_ = {picture.width, picture.height};
+  InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+RECT Win32BoneWindow::LabelPixels() const { return PixelsOf(label_); }
+RECT Win32BoneWindow::MarkerPixels() const { return PixelsOf(marker_); }
+
+void Win32BoneWindow::SetLabelToolTip(std::string_view text) {
+  std::wstring wide = Widen(text);
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_SUBCLASS;
+  tool.hwnd = Handle();
+  tool.uId = kLabelTool;
+  tool.rect = LabelPixels();
+  tool.lpszText = wide.data();
+  // Adding fails only if the tool exists already; then its text is replaced.
+  if (!SendMessageW(toolTip_.Get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool))) {
+    SendMessageW(toolTip_.Get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+void Win32BoneWindow::MoveLabel(Twips left, Twips top, Twips width, Twips height) {
+  label_ = {left, top, width, height};
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = Handle();
+  tool.uId = kLabelTool;
+  tool.rect = LabelPixels();
+  SendMessageW(toolTip_.Get(), TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void Win32BoneWindow::MoveMarker(Twips left, Twips top) {
+  RECT old = MarkerPixels();
+  marker_.left = left;
+  marker_.top = top;
+  RECT now = MarkerPixels();
+  InvalidateRect(Handle(), &old, FALSE);
+  InvalidateRect(Handle(), &now, FALSE);
+}
+
+void Win32BoneWindow::BeginSystemMove() {
+  // The press gave the window the mouse; the system's move takes it from here, as a drag of
+  // the title bar, and returns when the button is released. Neither result matters.
+  ReleaseCapture();
+  SendMessageW(Handle(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+}
+
+void Win32BoneWindow::Unload() {
+  toolTip_.Reset();
+  Destroy();
+}
+
+LRESULT Win32BoneWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // Paint covers the whole window
+    case WM_LBUTTONDOWN:
+      OnMouseDown(kLeftButton, wParam, lParam);
+      return 0;
+    case WM_RBUTTONDOWN:
+      OnMouseDown(kRightButton, wParam, lParam);
+      return 0;
+    case WM_MBUTTONDOWN:
+      OnMouseDown(kMiddleButton, wParam, lParam);
+      return 0;
+    case WM_CLOSE:
+      // A bone alone never closes (Alt+F4 on an active bone): the program ends as a whole.
+      return 0;
+    case WM_DESTROY:
+      toolTip_.Release();  // destroyed by the system with its owner
+      return 0;
+    default:
+      return Window::HandleMessage(message, wParam, lParam);
+  }
+}
+
+void Win32BoneWindow::OnPaint() {
+  PaintScope paint(Handle());
+  Paint(paint.DC());
+}
+
+void Win32BoneWindow::Paint(HDC dc) const {
+  RECT client{};
+  GetClientRect(Handle(), &client);
+  if (picture_) {
+    UniqueDC memory(CreateCompatibleDC(dc));
+    SelectionScope selected(memory.Get(), picture_);
+    BitBlt(dc, 0, 0, pictureSize_.cx, pictureSize_.cy, memory.Get(), 0, 0, SRCCOPY);
+  }
+  // Beyond the picture (only while the window is larger than it): the form's background.
+  const HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+  const RECT right{pictureSize_.cx, 0, client.right, client.bottom};
+  const RECT below{0, pictureSize_.cy, std::min<LONG>(pictureSize_.cx, client.right),
+                   client.bottom};
+  if (!IsRectEmpty(&right)) FillRect(dc, &right, face);
+  if (!IsRectEmpty(&below)) FillRect(dc, &below, face);
+
+  // KC: a red disc with the default border.
+  const RECT marker = MarkerPixels();
+  SelectionScope pen(dc, GetStockObject(DC_PEN));
+  SelectionScope brush(dc, GetStockObject(DC_BRUSH));
+  SetDCPenColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetDCBrushColor(dc, RGB(255, 0, 0));
+  Ellipse(dc, marker.left, marker.top, marker.right, marker.bottom);
+}
+
+void Win32BoneWindow::OnMouseDown(std::uint16_t button, WPARAM keys, LPARAM point) {
+  const Twips x = ToTwips(GET_X_LPARAM(point));
+  const Twips y = ToTwips(GET_Y_LPARAM(point));
+  if (x < label_.left || x >= label_.left + label_.width || y < label_.top ||
+      y >= label_.top + label_.height) {
+    return;  // outside Lname: the form itself has no mouse handling
+  }
+  std::uint16_t shift = 0;
+  if (keys & MK_SHIFT) shift |= kShiftMask;
+  if (keys & MK_CONTROL) shift |= kCtrlMask;
+  if (GetKeyState(VK_MENU) < 0) shift |= kAltMask;
+  // The handler may run a whole command, even the shutdown that destroys this window: nothing
+  // here touches the window after it.
+  events_.OnLabelMouseDown(button, shift, static_cast<float>(x - label_.left),
+                           static_cast<float>(y - label_.top));
+}
+
+}  // namespace toolkit::win32

@@ -1,0 +1,80 @@
+#pragma once
+// A bone window: a borderless tool window without task-bar button, cut to its region, with
+// the picture at its top-left corner, the transparent label Lname (tooltip and mouse) and the
+// red marker KC.
+
+#include "toolkit/win32/windows_api.h"
+
+#include "toolkit/toolkit.h"
+#include "toolkit/win32/picture_bitmap.h"
+#include "toolkit/win32/unique_handle.h"
+#include "toolkit/win32/window.h"
+
+namespace toolkit::win32 {
+
+class Win32Region final : public Region {
+ public:
+  explicit Win32Region(UniqueRegion region) : region_(std::move(region)) {}
+  HRGN Get() const { return region_.Get(); }
+  HRGN Release() { return region_.Release(); }
+
+ private:
+  UniqueRegion region_;
+};
+
+class Win32BoneWindow final : public BoneWindow, private Window {
+ public:
+  static constexpr const wchar_t* kClassName = L"BoneWindow";
+
+  Win32BoneWindow(BoneWindowEvents& events, PictureBitmaps& bitmaps);
+  ~Win32BoneWindow() override;
+
+  using Window::Handle;
+
+  Twips Left() const override;
+  Twips Top() const override;
+  Twips Width() const override;
+  Twips Height() const override;
+  Twips ScaleWidth() const override;
+
+  void SetLeft(Twips left) override;
+  void SetTop(Twips top) override;
+  void SetWidth(Twips width) override;
+  void SetHeight(Twips height) override;
+  void Move(Twips left, Twips top) override;
+
+  void Show() override;
+  void BringToFront() override;
+
+  bool SetRegion(std::unique_ptr<Region> region) override;
+  void SetPicture(const model::Picture& picture) override;
+
+  void SetLabelToolTip(std::string_view text) override;
+  void MoveLabel(Twips left, Twips top, Twips width, Twips height) override;
+  void MoveMarker(Twips left, Twips top) override;
+
+  void BeginSystemMove() override;
+  void Unload() override;
+
+ private:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnPaint();
+  void OnMouseDown(std::uint16_t button, WPARAM keys, LPARAM point);
+  void Paint(HDC dc) const;
+
+  RECT WindowRect() const;
+  void PlaceWindow(int x, int y);
+  void SizeWindow(int width, int height);
+  RECT LabelPixels() const;
+  RECT MarkerPixels() const;
+
+  BoneWindowEvents& events_;
+  PictureBitmaps& bitmaps_;
+  HBITMAP picture_ = nullptr;  // owned by bitmaps_
+  SIZE pictureSize_{};
+  TwipsRect label_{-45, -30, 6600, 1875};  // Lname as designed
+  TwipsRect marker_{3465, 2355, 75, 75};   // KC as designed: outside every bone window
+  UniqueWindow toolTip_;
+};
+
+}  // namespace toolkit::win32

@@ -1,0 +1,163 @@
+#include "toolkit/win32/version_dialog.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "toolkit/win32/pixels.h"
+#include "toolkit/win32/wide_text.h"
+
+namespace toolkit::win32 {
+
+namespace {
+
+constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFOREGROUND;
+constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME;
+
+// 20 twips to the point: a font's height in pixels at 15 twips to the pixel.
+LONG FontHeight(double points) {
+  return -static_cast<LONG>(std::nearbyint(points * 20.0 / kTwipsPerPixel));
+}
+
+RECT PixelsOf(const TwipsRect& place) {
+  return {ToPixels(place.left), ToPixels(place.top), ToPixels(place.left + place.width),
+          ToPixels(place.top + place.height)};
+}
+
+// The system's font for message texts, in the size it has at 96 dots per inch.
+LOGFONTW DefaultLogFont() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  LOGFONTW font{};
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+    font = metrics.lfMessageFont;
+  } else {
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
+  }
+  if (const HDC screen = GetDC(nullptr)) {
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    if (dpi > 0) font.lfHeight = MulDiv(font.lfHeight, 96, dpi);
+  }
+  return font;
+}
+
+}  // namespace
+
+LayoutDialog::LayoutDialog(const DialogLayout& layout, HICON icon)
+    : layout_(layout), icon_(icon) {}
+
+void LayoutDialog::ShowModal(HWND owner) {
+  // DLGTEMPLATE, then empty menu, class and title (the caption is set on opening). The
+  // vector's storage is aligned for the template's DWORDs.
+  DLGTEMPLATE header{};
+  header.style = kDialogStyle;
+  header.dwExtendedStyle = kDialogExStyle;
+  std::vector<WORD> dialogTemplate(sizeof(DLGTEMPLATE) / sizeof(WORD) + 3, 0);
+  std::memcpy(dialogTemplate.data(), &header, sizeof(header));
+  DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
+                          reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()), owner,
+                          &LayoutDialog::DialogProcedure, reinterpret_cast<LPARAM>(this));
+}
+
+INT_PTR CALLBACK LayoutDialog::DialogProcedure(HWND dialog, UINT message, WPARAM wParam,
+                                               LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    auto* self = reinterpret_cast<LayoutDialog*>(lParam);
+    SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+    self->dialog_ = dialog;
+    self->OnInitDialog();
+    return FALSE;  // the focus is set
+  }
+  auto* self = reinterpret_cast<LayoutDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  return self ? self->HandleMessage(message, wParam, lParam) : FALSE;
+}
+
+INT_PTR LayoutDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_COMMAND:
+      // IDOK: the OK button or Enter. IDCANCEL comes from Esc, which does nothing here.
+      if (LOWORD(wParam) == IDOK) EndDialog(dialog_, IDOK);
+      return TRUE;
+    case WM_CLOSE:  // the title bar's close button
+      EndDialog(dialog_, IDOK);
+      return TRUE;
+    case WM_PAINT:
+      OnPaint();
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+HFONT LayoutDialog::FontOf(const DialogFont& font) {
+  if (font.face.empty()) return defaultFont_.Get();
+  LOGFONTW logFont{};
+  logFont.lfHeight = FontHeight(font.points);
+  logFont.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+  logFont.lfCharSet = font.japaneseCharset ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
+  const std::wstring face = Widen(font.face);
+  face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
+  fonts_.emplace_back(CreateFontIndirectW(&logFont));
+  return fonts_.back().Get();
+}
+
+void LayoutDialog::OnInitDialog() {
+  SetWindowTextW(dialog_, Widen(layout_.caption).c_str());
+  if (icon_) {
+    SendMessageW(dialog_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageW(dialog_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+  }
+  const LOGFONTW defaultFont = DefaultLogFont();
+  defaultFont_.Reset(CreateFontIndirectW(&defaultFont));
+
+  // The client area as designed, the frame around it, centred on the primary screen.
+  RECT frame{0, 0, ToPixels(layout_.clientWidth), ToPixels(layout_.clientHeight)};
+  AdjustWindowRectEx(&frame, kDialogStyle, FALSE, kDialogExStyle);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  SetWindowPos(dialog_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  for (const DialogLabel& label : layout_.labels) {
+    const RECT place = PixelsOf(label.place);
+    const HWND control = CreateWindowExW(
+        0, L"STATIC", Widen(label.text).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+        place.left, place.top, place.right - place.left, place.bottom - place.top, dialog_,
+        nullptr, instance, nullptr);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(label.font)), FALSE);
+  }
+  const RECT ok = PixelsOf(layout_.okButton);
+  const HWND button = CreateWindowExW(
+      0, L"BUTTON", Widen(layout_.okCaption).c_str(),
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, ok.left, ok.top, ok.right - ok.left,
+      ok.bottom - ok.top, dialog_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), instance,
+      nullptr);
+  SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(defaultFont_.Get()), FALSE);
+  SendMessageW(dialog_, DM_SETDEFID, IDOK, 0);
+  SetFocus(button);
+}
+
+void LayoutDialog::OnPaint() {
+  PaintScope paint(dialog_);
+  const HDC dc = paint.DC();
+  if (icon_) {
+    const RECT place = PixelsOf(layout_.icon);
+    DrawIconEx(dc, place.left, place.top, icon_, place.right - place.left,
+               place.bottom - place.top, 0, nullptr, DI_NORMAL);
+  }
+  // The lines run past the edges of the dialog and are cut off there.
+  for (const DialogLine& line : layout_.lines) {
+    const COLORREF colour = line.rgb ? RGB((*line.rgb >> 16) & 0xFF, (*line.rgb >> 8) & 0xFF,
+                                           *line.rgb & 0xFF)
+                                     : GetSysColor(COLOR_WINDOWTEXT);
+    UniquePen pen(CreatePen(PS_SOLID, line.width, colour));
+    SelectionScope selected(dc, pen.Get());
+    MoveToEx(dc, ToPixels(line.x1), ToPixels(line.y1), nullptr);
+    LineTo(dc, ToPixels(line.x2), ToPixels(line.y2));
+  }
+}
+
+}  // namespace toolkit::win32

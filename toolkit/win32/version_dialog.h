@@ -1,0 +1,38 @@
+#pragma once
+// The fixed modal dialog of a DialogLayout: a dialog template in memory without controls; the
+// controls are made at their places in pixels when it opens.
+
+#include "toolkit/win32/windows_api.h"
+
+#include <vector>
+
+#include "toolkit/toolkit.h"
+#include "toolkit/win32/unique_handle.h"
+
+namespace toolkit::win32 {
+
+class LayoutDialog {
+ public:
+  LayoutDialog(const DialogLayout& layout, HICON icon);
+  LayoutDialog(const LayoutDialog&) = delete;
+  LayoutDialog& operator=(const LayoutDialog&) = delete;
+
+  // Returns when the dialog has been closed. The owner keeps it off the task bar.
+  void ShowModal(HWND owner);
+
+ private:
+  static INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam,
+                                          LPARAM lParam);
+  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnInitDialog();
+  void OnPaint();
+  HFONT FontOf(const DialogFont& font);
+
+  const DialogLayout& layout_;
+  HICON icon_;
+  HWND dialog_ = nullptr;
+  UniqueFont defaultFont_;
+  std::vector<UniqueFont> fonts_;
+};
+
+}  // namespace toolkit::win32

@@ -1,0 +1,204 @@
+#include "toolkit/win32/win32_toolkit.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+#include "toolkit/win32/bone_window.h"
+#include "toolkit/win32/module_path.h"
+#include "toolkit/win32/pixels.h"
+#include "toolkit/win32/resource_ids.h"
+#include "toolkit/win32/version_dialog.h"
+#include "toolkit/win32/wide_text.h"
+
+namespace toolkit::win32 {
+
+namespace {
+
+constexpr const wchar_t* kProgramWindowClass = L"ProgramWindow";
+
+TwipsRect TwipsOf(const RECT& rect) {
+  return {ToTwips(rect.left), ToTwips(rect.top), ToTwips(rect.right - rect.left),
+          ToTwips(rect.bottom - rect.top)};
+}
+
+// Disables this thread's bone windows for as long as it lives, and enables them again.
+class BonesDisabled {
+ public:
+  BonesDisabled() { EnumThreadWindows(GetCurrentThreadId(), &BonesDisabled::Visit, reinterpret_cast<LPARAM>(this)); }
+  BonesDisabled(const BonesDisabled&) = delete;
+  BonesDisabled& operator=(const BonesDisabled&) = delete;
+  ~BonesDisabled() {
+    for (const HWND window : disabled_) EnableWindow(window, TRUE);
+  }
+
+ private:
+  static BOOL CALLBACK Visit(HWND window, LPARAM self) {
+    wchar_t className[32] = {};
+    GetClassNameW(window, className, 32);
+    if (std::wstring_view(className) == Win32BoneWindow::kClassName && IsWindowEnabled(window)) {
+      EnableWindow(window, FALSE);
+      reinterpret_cast<BonesDisabled*>(self)->disabled_.push_back(window);
+    }
+    return TRUE;
+  }
+
+  std::vector<HWND> disabled_;
+};
+
+}  // namespace
+
+std::wstring TextAfterProgramName(const wchar_t* commandLine) {
+  const wchar_t* p = commandLine ? commandLine : L"";
+  // argv[0] ends at the first blank outside quotes; quotes only switch the quoting.
+  bool quoted = false;
+  while (*p && (quoted || (*p != L' ' && *p != L'\t'))) {
+    if (*p == L'"') quoted = !quoted;
+    ++p;
+  }
+  while (*p == L' ' || *p == L'\t') ++p;
+  return p;
+}
+
+ProgramWindow::ProgramWindow() {
+  RegisterClassOnce(kProgramWindowClass, 0, nullptr);
+  if (!Create(0, kProgramWindowClass, L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr)) {
+    throw std::runtime_error("The program window could not be created.");
+  }
+}
+
+LRESULT ProgramWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      OnEndSession(wParam != FALSE);
+      return 0;
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    default:
+      return Window::HandleMessage(message, wParam, lParam);
+  }
+}
+
+void ProgramWindow::OnEndSession(bool ending) {
+  if (ending) OnClose();
+}
+
+// The session ends, or another program asks this one to close (taskkill without /f): the
+// program is unloaded as the platform's own doing.
+void ProgramWindow::OnClose() {
+  if (unload_) unload_();
+  ExitProcess(0);
+}
+
+Win32Toolkit::Win32Toolkit() {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  icon_.Reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM),
+                                            IMAGE_ICON, 32, 32, 0)));
+}
+
+std::string Win32Toolkit::CommandLine() { return Narrow(TextAfterProgramName(GetCommandLineW())); }
+
+std::filesystem::path Win32Toolkit::SettingsFolder() { return ModulePath().parent_path(); }
+
+std::unique_ptr<BoneWindow> Win32Toolkit::CreateBoneWindow(BoneWindowEvents& events) {
+  return std::make_unique<Win32BoneWindow>(events, bitmaps_);
+}
+
+std::unique_ptr<Region> Win32Toolkit::CreateRegion(model::OutlineBlock block) {
+  // The rectangles are already in window pixels.
+  const XFORM identity{1.0F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F};
+  UniqueRegion region(
+      ExtCreateRegion(&identity, block.bytes, reinterpret_cast<const RGNDATA*>(block.data)));
+  if (!region) return nullptr;
+  return std::make_unique<Win32Region>(std::move(region));
+}
+
+std::optional<std::size_t> Win32Toolkit::PopupMenu(BoneWindow& owner,
+                                                   std::span<const MenuItem> items) {
+  const HWND window = static_cast<Win32BoneWindow&>(owner).Handle();  // every bone here is ours
+  UniqueMenu menu(CreatePopupMenu());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].visible) continue;
+    if (items[i].caption == "-") {
+      AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
+    } else {
+      AppendMenuW(menu.Get(), MF_STRING, i + 1, Widen(items[i].caption).c_str());
+    }
+  }
+  // Foreground first, so that a click elsewhere closes the menu; the posted message after it
+  // lets the menu close properly when it is opened again at once.
+  SetForegroundWindow(window);
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  const UINT chosen = static_cast<UINT>(TrackPopupMenu(
+      menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, pointer.x, pointer.y, 0, window, nullptr));
+  PostMessageW(window, WM_NULL, 0, 0);
+  if (chosen == 0) return std::nullopt;
+  return chosen - 1;
+}
+
+void Win32Toolkit::ShowModalDialog(const DialogLayout& layout) {
+  const BonesDisabled modal;
+  LayoutDialog dialog(layout, icon_.Get());
+  dialog.ShowModal(programWindow_.Handle());
+}
+
+void Win32Toolkit::ShowMessage(std::string_view text, std::string_view caption) {
+  MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | MB_TASKMODAL);
+}
+
+void Win32Toolkit::DoEvents() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // Left for the message loop, which ends on it.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void Win32Toolkit::Sleep(unsigned milliseconds) { ::Sleep(milliseconds); }
+
+TwipsRect Win32Toolkit::PrimaryScreen() {
+  return {0, 0, ToTwips(GetSystemMetrics(SM_CXSCREEN)), ToTwips(GetSystemMetrics(SM_CYSCREEN))};
+}
+
+std::vector<TwipsRect> Win32Toolkit::Screens() {
+  std::vector<TwipsRect> screens;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof(info);
+        if (GetMonitorInfoW(monitor, &info)) {
+          reinterpret_cast<std::vector<TwipsRect>*>(list)->push_back(TwipsOf(info.rcMonitor));
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&screens));
+  return screens;
+}
+
+void Win32Toolkit::SetPlatformUnloadHandler(std::function<void()> handler) {
+  programWindow_.SetUnloadHandler(std::move(handler));
+}
+
+void Win32Toolkit::EndProgram() { ExitProcess(0); }
+
+int Win32Toolkit::RunMessageLoop() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+}  // namespace toolkit::win32

@@ -1,0 +1,67 @@
+#pragma once
+// The forms toolkit on native Windows.
+
+#include "toolkit/win32/windows_api.h"
+
+#include <functional>
+
+#include "toolkit/toolkit.h"
+#include "toolkit/win32/picture_bitmap.h"
+#include "toolkit/win32/unique_handle.h"
+#include "toolkit/win32/window.h"
+
+namespace toolkit::win32 {
+
+// A hidden top-level window (not message-only, so that it takes part in the session's end):
+// it hears the session end and owns the dialogs, which keeps them off the task bar.
+class ProgramWindow final : public Window {
+ public:
+  ProgramWindow();
+  void SetUnloadHandler(std::function<void()> handler) { unload_ = std::move(handler); }
+
+ private:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnEndSession(bool ending);
+  void OnClose();
+
+  std::function<void()> unload_;
+};
+
+class Win32Toolkit final : public Toolkit {
+ public:
+  Win32Toolkit();
+
+  std::string CommandLine() override;
+  std::filesystem::path SettingsFolder() override;
+
+  std::unique_ptr<BoneWindow> CreateBoneWindow(BoneWindowEvents& events) override;
+  std::unique_ptr<Region> CreateRegion(model::OutlineBlock block) override;
+
+  std::optional<std::size_t> PopupMenu(BoneWindow& owner,
+                                       std::span<const MenuItem> items) override;
+  void ShowModalDialog(const DialogLayout& layout) override;
+  void ShowMessage(std::string_view text, std::string_view caption) override;
+
+  void DoEvents() override;
+  void Sleep(unsigned milliseconds) override;
+
+  TwipsRect PrimaryScreen() override;
+  std::vector<TwipsRect> Screens() override;
+
+  void SetPlatformUnloadHandler(std::function<void()> handler) override;
+  [[noreturn]] void EndProgram() override;
+
+  // The message loop after start-up; returns only if a WM_QUIT arrives.
+  int RunMessageLoop();
+
+ private:
+  PictureBitmaps bitmaps_;
+  ProgramWindow programWindow_;
+  UniqueIcon icon_;
+};
+
+// Everything after the program's own name on a command line, as Windows splits off argv[0],
+// without the blanks before it.
+std::wstring TextAfterProgramName(const wchar_t* commandLine);
+
+}  // namespace toolkit::win32

@@ -12,9 +12,11 @@ namespace {
 constexpr std::size_t kLineWidth = 100;
 constexpr char kIndent[] = "    ";
 
+// Built with snprintf: GCC 12 warns falsely (-Wrestrict) about "{" + std::string at -O2.
 std::string RectText(const model::RECT& r) {
-  return "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
-         std::to_string(r.right) + ", " + std::to_string(r.bottom) + "}";
+  char text[64];
+  std::snprintf(text, sizeof text, "{%d, %d, %d, %d}", r.left, r.top, r.right, r.bottom);
+  return text;
 }
 
 std::string SlotText(int slot) {

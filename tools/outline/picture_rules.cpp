@@ -11,13 +11,17 @@ namespace {
 // say enough.
 constexpr int kMaxColourMessages = 10;
 
+// Built with snprintf: GCC 12 warns falsely (-Wrestrict) about "(" + std::string at -O2.
 std::string ColourText(model::Rgb c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
-         ")";
+  char text[24];
+  std::snprintf(text, sizeof text, "(%d, %d, %d)", c.r, c.g, c.b);
+  return text;
 }
 
 std::string PixelText(int x, int y) {
-  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  char text[32];
+  std::snprintf(text, sizeof text, "(%d, %d)", x, y);
+  return text;
 }
 
 std::string SizeText(int width, int height) {

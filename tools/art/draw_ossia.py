@@ -6,6 +6,7 @@ this repository's tools folder. Every picture is drawn 1:1 from simple shapes, t
 and shaded with the light from the top left. Right-hand bones are mirrors of their left twins.
 """
 
+import math
 import os
 import struct
 import sys
@@ -45,17 +46,39 @@ def finish(c, shade=True):
 
 
 def rim(c, colour=SILVER):
-    """White pixels whose right or lower neighbour is dark or outside turn silver."""
+    """White pixels whose right or lower neighbour is dark or outside turn silver, unless the
+    bone is only one pixel thick there: a thin bone stays white between its contours."""
     src = [row[:] for row in c.px]
+
+    def dark(x, y):
+        return (src[y][x] if c.inside(x, y) else KEY) in (KEY, BLACK)
+
     for y in range(c.height):
         for x in range(c.width):
             if src[y][x] != WHITE:
                 continue
             for dx, dy in ((1, 0), (0, 1), (1, 1)):
-                n = src[y + dy][x + dx] if c.inside(x + dx, y + dy) else KEY
-                if n in (KEY, BLACK):
+                if dark(x + dx, y + dy) and not dark(x - dx, y - dy):
                     c.px[y][x] = colour
                     break
+
+
+def bar(c, pts, width, colour=WHITE):
+    """A bone of constant width along a path running downwards: in each row, `width` pixels
+    centred on the path. Where the path steps sideways, that row also keeps the span of the row
+    above, so the white inside stays connected and the contour does not break."""
+    prev = None
+    for (xa, ya), (xb, yb) in zip(pts, pts[1:]):
+        for y in range(round(ya), round(yb) + 1):
+            t = 0.0 if yb == ya else (y - ya) / (yb - ya)
+            cx = xa + t * (xb - xa)
+            x0 = math.floor(cx - width / 2 + 0.5)
+            lo, hi = x0, x0 + width
+            if prev is not None and prev[0] == y - 1:
+                lo, hi = min(lo, prev[1]), max(hi, prev[1] + width)
+            for x in range(lo, hi):
+                c.set(x, y, colour)
+            prev = (y, x0)
 
 
 def hole(c, cx, cy, rx, ry):
@@ -74,176 +97,216 @@ def only_on_bone(c, x, y, colour):
 
 # --- the bones ---
 
+def fill_rows(c, edges, colour=WHITE):
+    """Fills each row y from its left edge to the mirrored right edge: a symmetric silhouette."""
+    for y, left in edges.items():
+        for x in range(left, c.width - left):
+            c.set(x, y, colour)
+
+
 def draw_skull():
     c = Canvas(32, 43)
-    # Cranium: small and round, smooth brow.
-    c.fill_ellipse(15.5, 15, 14, 13.5, WHITE)
-    # Cheekbones and upper face.
-    c.fill_ellipse(15.5, 23, 13.5, 6, WHITE)
-    c.fill_polygon([(4, 22), (28, 22), (25, 31), (7, 31)], WHITE)
-    # Upper jaw with the teeth.
-    c.fill_rect(8, 28, 24, 34, WHITE)
-    # Mandible: light, narrowing to a pointed chin.
-    c.fill_polygon([(6.5, 29), (25.5, 29), (25, 34), (20, 40), (17.5, 42), (14.5, 42), (12, 40), (7, 34)], WHITE)
-    symmetrize(c)
-    c.clear_border()
-    c.contour(BLACK)
-    # Notch between cheekbone and jaw on each side.
-    for y in (30, 31):
-        c.set(5, y, KEY)
-        c.set(26, y, KEY)
-    c.set(6, 31, BLACK)
-    c.set(25, 31, BLACK)
+    # Left edge of the silhouette by row: round cranium, cheekbones, light jaw, pointed chin.
+    fill_rows(c, {2: 11, 3: 8, 4: 6, 5: 5, 6: 4, 7: 3, 8: 3, 9: 2, 10: 2, 11: 2, 12: 2, 13: 2,
+                  14: 2, 15: 2, 16: 2, 17: 2, 18: 2, 19: 2, 20: 3, 21: 3, 22: 2, 23: 1, 24: 1,
+                  25: 1, 26: 2, 27: 4, 28: 5, 29: 5, 30: 5, 31: 5, 32: 5, 33: 6, 34: 6, 35: 7,
+                  36: 8, 37: 9, 38: 10, 39: 11, 40: 12, 41: 13})
     c.contour(BLACK)
     rim(c)
-    # Eye sockets: round and large, black with a gray inner rim at the top left.
-    for ex in (10, 21):
-        c.fill_ellipse(ex, 19, 3.6, 3.4, BLACK)
-    paint(c, [(8, 16), (9, 16), (7, 17), (19, 16), (20, 16), (18, 17)], GRAY)
-    # Nasal opening: a small pear, point up.
-    paint(c, [(15, 23), (16, 23), (15, 24), (16, 24), (14, 25), (15, 25), (16, 25), (17, 25),
-              (14, 26), (15, 26), (16, 26), (17, 26)], BLACK)
-    # Cheekbone shadows under the sockets.
-    paint(c, [(6, 24), (7, 25), (25, 24), (24, 25)], SILVER)
-    # Teeth: upper and lower row between black lines.
+    # Temples and the hollow under the cheekbones.
+    paint(c, [(3, 20), (3, 21), (4, 21), (28, 20), (28, 21), (27, 21)], SILVER)
+    paint(c, [(3, 26), (4, 26), (5, 27), (6, 27), (27, 26), (26, 27)], SILVER)
+    paint(c, [(6, 28), (7, 28), (25, 28), (24, 28)], GRAY)
+    # Eye sockets: large and round, with the lit lower-right inner wall in gray.
+    socket = {16: (8, 11), 17: (7, 12), 18: (6, 13), 19: (6, 13), 20: (6, 13), 21: (6, 13),
+              22: (7, 12), 23: (8, 11)}
+    for y, (x0, x1) in socket.items():
+        for x in range(x0, x1 + 1):
+            c.set(x, y, BLACK)
+            c.set(31 - x, y, BLACK)
+    for ox in (0, 12):
+        paint(c, [(13 + ox - 1, 21), (12 + ox - 1, 22), (11 + ox - 1, 23), (13 + ox - 1, 20)], GRAY)
+    # A faint brow line above each socket.
+    paint(c, [(8, 15), (9, 15), (10, 15), (11, 15), (20, 15), (21, 15), (22, 15), (23, 15)], SILVER)
+    # Nasal opening: a pear, narrow at the top.
+    nose = {23: (15, 16), 24: (15, 16), 25: (14, 17), 26: (14, 17), 27: (14, 17)}
+    for y, (x0, x1) in nose.items():
+        for x in range(x0, x1 + 1):
+            c.set(x, y, BLACK)
+    paint(c, [(17, 26), (16, 27), (17, 27)], GRAY)
+    # Teeth: upper and lower row, the bite between them.
     for x in range(10, 22):
-        c.set(x, 30, BLACK)
-        c.set(x, 33, BLACK)
+        c.set(x, 29, SILVER)
+        c.set(x, 30, WHITE)
         c.set(x, 31, WHITE)
-        c.set(x, 32, WHITE)
-    for x in range(11, 22, 2):
-        c.set(x, 31, GRAY)
-        c.set(x, 32, GRAY)
-    paint(c, [(9, 31), (9, 32), (22, 31), (22, 32)], BLACK)
-    # Chin and temple shading.
-    paint(c, [(16, 39), (17, 38), (15, 40)], SILVER)
-    # Coronal suture hint.
-    paint(c, [(12, 5), (13, 4), (14, 4), (15, 4), (16, 4), (17, 4), (18, 4), (19, 5)], SILVER)
+        c.set(x, 32, BLACK)
+        c.set(x, 33, WHITE)
+        c.set(x, 34, WHITE)
+    for x in range(11, 21, 2):
+        for y in (30, 31, 33, 34):
+            c.set(x + (x > 15), y, GRAY)
+    paint(c, [(9, 30), (9, 31), (9, 32), (22, 30), (22, 31), (22, 32), (10, 35), (21, 35)], GRAY)
+    for x in range(11, 21):
+        c.set(x, 35, SILVER)
+    # Chin.
+    paint(c, [(14, 38), (17, 38), (15, 39), (16, 39)], SILVER)
     c.clear_border()
     return c
 
 
 def draw_spine():
     c = Canvas(16, 115)
-    # (top, height, half width) of each vertebra body, neck to lumbar.
-    y = 1
+    # (top, height, half width) of each vertebra body, from the neck down.
     bodies = []
-    for h, hw in [(4, 3), (4, 3), (4, 3.5), (4, 3.5), (4, 3.5), (4, 4)]:  # cervical
-        bodies.append((y, h, hw))
-        y += h
+    y = 1
+    for i in range(7):  # cervical
+        bodies.append((y, 3, 3 + (i > 3) * 0.5))
+        y += 3
     for i in range(12):  # thoracic
-        bodies.append((y, 5, 4 + i * 0.12))
-        y += 5
+        bodies.append((y, 4, 4 + (i > 5) * 0.5))
+        y += 4
     for i in range(5):  # lumbar
-        bodies.append((y, 6, 5.5 + i * 0.3))
-        y += 6
+        bodies.append((y, 5 + (i > 1), 5 + (i > 2) * 0.5))
+        y += 5 + (i > 1)
     for top, h, hw in bodies:
         c.fill_rect(round(8 - hw), top, round(8 + hw), top + h, WHITE)
-    # Sacrum: a downward triangle, then the coccyx.
+        if h >= 5:  # lumbar transverse processes
+            c.fill_rect(round(8 - hw) - 2, top + 1, round(8 + hw) + 2, top + 4, WHITE)
     sac_top = y
-    c.fill_polygon([(1.5, sac_top), (14.5, sac_top), (10, sac_top + 19), (6, sac_top + 19)], WHITE)
-    c.fill_rect(7, sac_top + 19, 9, sac_top + 24, WHITE)
+    # Sacrum: a downward triangle, then the coccyx.
+    c.fill_polygon([(2, sac_top), (14, sac_top), (10, sac_top + 13), (6, sac_top + 13)], WHITE)
+    c.fill_rect(7, sac_top + 13, 9, 114, WHITE)
     c.clear_border()
-    # Notches between vertebrae at both sides.
+    # Notches at the sides between vertebrae.
     for top, h, hw in bodies[1:]:
         left = round(8 - hw)
         c.set(left, top, KEY)
         c.set(15 - left, top, KEY)
+    c.clear_border()
     c.contour(BLACK)
     rim(c)
     # Discs between the bodies.
     for top, h, hw in bodies[1:]:
         for x in range(round(8 - hw) + 1, round(8 + hw) - 1):
             c.set(x, top, GRAY)
-    c.fill_rect(0, 0, 16, 1, KEY)
-    # Sacral foramina.
-    for i, yy in enumerate(range(sac_top + 3, sac_top + 16, 4)):
-        dx = 3 - i // 2
-        c.set(8 - dx - 1, yy, GRAY)
-        c.set(8 + dx, yy, GRAY)
     for x in range(3, 13):
-        if c.get(x, sac_top) == WHITE:
+        if c.get(x, sac_top) in (WHITE, SILVER):
             c.set(x, sac_top, GRAY)
+    # Sacral openings.
+    for i, yy in enumerate(range(sac_top + 2, sac_top + 11, 3)):
+        d = 3 - i // 2
+        c.set(7 - d, yy, GRAY)
+        c.set(8 + d, yy, GRAY)
     c.clear_border()
-    return c
+    return c, sac_top
 
 
 def draw_pelvis():
     c = Canvas(46, 37)
-    # Iliac wings, wide and flared.
-    c.fill_polygon([(1.5, 5), (6, 2), (14, 2), (20, 6), (23, 7), (23, 30), (18, 28), (12, 25), (7, 20), (3, 12)], WHITE)
-    # Pubic bone and ischium around the hip socket.
-    c.fill_polygon([(9, 20), (17, 20), (22, 27), (23, 27), (23, 33), (20, 34), (14, 34), (10, 29)], WHITE)
+    # Iliac wing, wide and flared, on the left; the right is its mirror.
+    c.fill_polygon([(18, 7), (14, 3.5), (9, 2), (4, 2.5), (1.5, 5), (1.5, 9), (4, 15), (8, 20),
+                    (11, 23), (16, 22), (19, 16), (23, 12), (23, 6)], WHITE)
+    # Hip socket, pubis and ischium.
+    c.fill_ellipse(11.5, 24, 4.5, 4.5, WHITE)
+    c.fill_polygon([(11, 20), (19, 26), (23, 27), (23, 33), (19, 33), (15, 35), (11, 35), (8, 28)], WHITE)
     symmetrize(c)
-    # Wide round central opening.
-    hole(c, 22.5, 17, 9, 8.5)
-    # Obturator foramina.
-    c.fill_ellipse(15, 29, 2, 2, KEY)
-    c.fill_ellipse(30, 29, 2, 2, KEY)
+    # Wide round opening.
+    hole(c, 22.5, 17.5, 9.5, 8.5)
+    # Obturator holes.
+    for y, (x0, x1) in {28: (15, 16), 29: (14, 17), 30: (14, 17), 31: (15, 16)}.items():
+        for x in range(x0, x1 + 1):
+            c.set(x, y, KEY)
+            c.set(45 - x, y, KEY)
     # Wide pubic arch.
-    c.fill_polygon([(17, 37), (22.5, 33), (29, 37)], KEY)
+    c.fill_polygon([(15, 37), (22.5, 33.5), (30, 37)], KEY)
     c.clear_border()
     c.contour(BLACK)
     rim(c)
-    # Hip sockets.
-    for sx in (13, 32):
-        c.fill_ellipse(sx, 23, 2.5, 2.5, GRAY)
-        c.set(sx, 23, SILVER)
-    # Inner edge of the wings.
-    paint(c, [(7, 7), (8, 8), (9, 9), (10, 11), (11, 13)], SILVER)
-    paint(c, [(38, 7), (37, 8), (36, 9), (35, 11), (34, 13)], SILVER)
+    # Hip sockets: a gray cup with a lit rim.
+    for sx in (11, 34):
+        for y, (x0, x1) in {22: (-1, 1), 23: (-2, 2), 24: (-2, 2), 25: (-2, 2), 26: (-1, 1)}.items():
+            for x in range(x0, x1 + 1):
+                c.set(sx + x, y, GRAY)
+        c.set(sx + 1, 25, SILVER)
+        c.set(sx + 1, 24, SILVER)
+    # Inner ridge of each wing.
+    paint(c, [(6, 5), (7, 6), (8, 8), (9, 10), (10, 12), (11, 14)], SILVER)
+    paint(c, [(39, 5), (38, 6), (37, 8), (36, 10), (35, 12), (34, 14)], SILVER)
     c.clear_border()
     return c
 
 
-def rib_arc(c, pts, r=1.4):
-    c.polyline(pts, r, WHITE)
+RIB_SPINE_Y = [5, 11, 17, 23, 29, 35, 41]  # where each rib leaves the spine
+RIB_HALF = [10, 14, 16.5, 18, 19, 19, 18.5]  # how far out it reaches from the centre line
+
+
+def rib_path(i, d_from, d_to, sink=0.0):
+    """Centre line of rib i on the left side, from distance d_from to d_to off the centre line.
+    The rib rises a little on its way out and curls down at the flank; `sink` lowers the part
+    near the centre (the front ends sit lower than the back ends)."""
+    h = RIB_HALF[i]
+    pts = []
+    for s in range(13):
+        d = d_from + (d_to - d_from) * s / 12
+        t = d / h
+        y = RIB_SPINE_Y[i] - 1.2 * math.sin(math.pi * min(t, 0.7) / 1.4) + 5.5 * max(0.0, (t - 0.7) / 0.3) ** 2
+        y += sink * max(0.0, 1 - t / 0.75)
+        pts.append((23 - d, y))
+    return pts
 
 
 def draw_ribs_back():
     c = Canvas(46, 48)
-    # Back ribs: from the spine outwards, rising a little, then down the flank.
+    # Each rib arches from the spine out and round to the flank.
     for i in range(7):
-        y = 4 + i * 6
-        half = 8 + min(i, 4) * 2.5 - max(0, i - 4) * 1.5
-        rib_arc(c, [(23, y + 1), (23 - half * 0.5, y - 1), (23 - half, y + 1), (23 - half - 3, y + 5), (23 - half - 4, y + 9)])
-    c.fill_rect(20, 2, 26, 47, WHITE)
+        c.polyline(rib_path(i, 0, RIB_HALF[i]), 1.9, WHITE)
+    # Two short lower ribs at the flanks.
+    c.polyline([(9, 45), (7, 44), (5.5, 42)], 1.5, WHITE)
+    c.fill_rect(19, 3, 23, 46, WHITE)
     symmetrize(c)
     c.clear_border()
     c.contour(BLACK)
-    rim(c)
+    # Seen through the chest, the back ribs lie in shade: silver, gray on their lower edge.
+    src_px = [row[:] for row in c.px]
+    for y in range(c.height):
+        for x in range(c.width):
+            if src_px[y][x] == WHITE:
+                below = src_px[y + 1][x] if y + 1 < c.height else KEY
+                c.px[y][x] = GRAY if below in (KEY, BLACK) and src_px[y - 1][x] == WHITE else SILVER
     c.clear_border()
     return c
 
 
 def draw_ribs_front():
     c = Canvas(46, 48)
-    # Front ribs: from the sternum out and up to the flank.
-    for i in range(6):
-        y = 7 + i * 5.5
-        half = 9 + min(i, 3) * 3
-        rib_arc(c, [(22, y + 3), (23 - half * 0.6, y + 1), (23 - half, y - 2), (23 - half - 2, y - 4)])
-    # Costal margin: the arch under the sternum.
-    rib_arc(c, [(22, 34), (16, 36), (10, 38), (6, 40)], 1.5)
+    # Front ends of the ribs, from the sternum out to where they meet the back part.
+    for i in range(7):
+        c.polyline(rib_path(i, 1.5, RIB_HALF[i] * 0.8, sink=0.8), 1.5, WHITE)
+    # The costal margin: the arch of cartilage under the sternum.
+    c.polyline([(22.5, 37), (19, 38.5), (14, 41), (9, 43.5), (6, 45)], 1.5, WHITE)
     symmetrize(c)
-    # Sternum.
-    c.fill_rect(20, 3, 26, 8, WHITE)
-    c.fill_rect(21, 8, 25, 31, WHITE)
-    c.fill_rect(22, 31, 24, 35, WHITE)
+    # Sternum: handle, blade and the small point at its end.
+    c.fill_rect(20, 2, 26, 9, WHITE)
+    c.fill_rect(21, 9, 25, 35, WHITE)
+    c.fill_rect(22, 35, 24, 39, WHITE)
     c.clear_border()
     c.contour(BLACK)
     rim(c)
+    for x in range(21, 25):
+        c.set(x, 9, GRAY)
     c.clear_border()
     return c
 
 
 def draw_clavicle():
     c = Canvas(46, 11)
-    # S-curved collarbone from the sternum to the shoulder.
-    c.polyline([(21, 7), (16, 5.5), (11, 6), (6, 5), (2.5, 3)], 1.6, WHITE)
+    # S-curved collarbone from the top of the sternum out to the shoulder.
+    c.polyline([(20, 6.5), (16, 5.5), (11, 6.5), (6, 5.5), (2.5, 3.5)], 1.5, WHITE)
     symmetrize(c)
-    # Top of the sternum between them.
-    c.fill_rect(19, 6, 27, 10, WHITE)
+    # Top of the sternum between the two, with the notch at its top.
+    c.fill_polygon([(18.5, 5), (27.5, 5), (26, 10), (20, 10)], WHITE)
+    c.set(22, 5, KEY)
+    c.set(23, 5, KEY)
     c.clear_border()
     c.contour(BLACK)
     rim(c)
@@ -253,105 +316,156 @@ def draw_clavicle():
 
 def draw_scapula():
     c = Canvas(21, 24)
-    c.fill_polygon([(3, 3), (19, 3), (14, 23), (11, 22), (5, 12)], WHITE)
-    # Glenoid and acromion at the outer top.
-    c.fill_ellipse(3, 7, 2, 3, WHITE)
-    c.fill_rect(1, 2, 8, 5, WHITE)
+    # Triangle: the socket and acromion at the outer top, the point at the bottom inside.
+    c.fill_polygon([(4, 4), (19, 3), (15, 22.5), (12.5, 22), (5, 12)], WHITE)
+    c.fill_ellipse(3.5, 8, 2.2, 3.2, WHITE)  # glenoid
+    c.fill_polygon([(1.5, 2), (9, 2), (9, 5), (2, 5)], WHITE)  # acromion
     c.clear_border()
     c.contour(BLACK)
     rim(c)
     # Spine of the scapula.
-    for x in range(5, 17):
+    for x in range(5, 18):
         c.set(x, 6 + (x - 5) // 4, GRAY)
+    c.set(3, 8, GRAY)
+    c.set(3, 9, GRAY)
     c.clear_border()
     return c
 
 
+def spans(c, rows, colour=WHITE):
+    """rows: {y: (x0, x1)} or {y: [(x0, x1), ...]}, inclusive pixel ranges."""
+    for y, rs in rows.items():
+        if isinstance(rs, tuple):
+            rs = [rs]
+        for x0, x1 in rs:
+            for x in range(x0, x1 + 1):
+                c.set(x, y, colour)
+
+
 def draw_humerus():
     c = Canvas(14, 47)
-    c.fill_ellipse(7.5, 5, 4.5, 4, WHITE)  # head
-    c.fill_rect(3, 4, 7, 9, WHITE)  # greater tubercle
-    c.thick_line(7, 8, 7, 40, 2.2, WHITE)  # shaft
-    c.fill_polygon([(2, 43), (4, 38), (10, 38), (12, 43), (11, 46), (3, 46)], WHITE)  # condyles
+    c.fill_ellipse(8.5, 4.5, 3.5, 3.5, WHITE)  # head, inner side
+    c.fill_ellipse(4.5, 6, 2.3, 3, WHITE)  # greater tubercle, outer side
+    bar(c, [(7.5, 7), (6.5, 20), (4, 40)], 4)  # shaft; the arm hangs a little outwards
+    spans(c, {39: (2, 6), 40: (1, 7), 41: (1, 8), 42: (1, 8), 43: (1, 8), 44: (1, 7),
+              45: [(2, 3), (5, 6)]})  # epicondyles and the joint
     c.clear_border()
     c.contour(BLACK)
     rim(c)
-    paint(c, [(7, 44), (7, 45)], GRAY)
+    paint(c, [(4, 43), (5, 43)], SILVER)
+    paint(c, [(4, 9), (5, 10)], SILVER)  # neck
     c.clear_border()
     return c
 
 
 def draw_forearm():
     c = Canvas(14, 40)
-    c.polyline([(9, 3), (9.5, 20), (9, 36)], 1.8, WHITE)  # ulna, inner side
-    c.polyline([(4.5, 4), (4, 20), (5, 36)], 1.6, WHITE)  # radius, outer side
-    c.fill_rect(3, 1, 12, 7, WHITE)  # elbow
-    c.fill_rect(2, 34, 12, 39, WHITE)  # wrist
+    spans(c, {1: (7, 11), 2: (5, 12), 3: (5, 12), 4: (5, 12), 5: (5, 12), 6: (5, 11)})  # elbow ends
+    bar(c, [(10, 6), (10, 18), (7.5, 34)], 3)  # ulna, inner side
+    bar(c, [(6, 6), (4.5, 20), (3, 34)], 3)  # radius, outer side
+    spans(c, {33: (2, 5), 34: (1, 9), 35: (1, 9), 36: (1, 9), 37: (1, 8), 38: (2, 8)})  # wrist ends
     c.clear_border()
     c.contour(BLACK)
     rim(c)
+    paint(c, [(7, 5), (8, 5), (9, 5)], GRAY)
+    paint(c, [(6, 36), (5, 36)], GRAY)
     c.clear_border()
     return c
 
 
 def draw_hand():
     c = Canvas(22, 33)
-    c.fill_ellipse(11, 5, 5, 3.5, WHITE)  # wrist bones
-    c.fill_polygon([(6, 6), (16, 6), (17, 16), (5, 16)], WHITE)  # palm
-    for x0, length in ((6.5, 12), (9.5, 14), (12.5, 13), (15.5, 10)):
-        c.thick_line(x0, 15, x0 + (x0 - 11) * 0.2, 15 + length, 1.4, WHITE)
-    c.polyline([(6, 8), (3.5, 13), (2.5, 20)], 1.4, WHITE)  # thumb on the outer side
+    # Wrist bones.
+    spans(c, {1: (9, 15), 2: (7, 16), 3: (6, 17), 4: (5, 18), 5: (5, 19), 6: (4, 19), 7: (4, 20)})
+    # Metacarpals and fingers, parted by gaps; the thumb on the outer (left) side.
+    fingers = [(6.5, 5, 28), (10.5, 9.5, 30), (14.5, 13.5, 29), (18.5, 17.5, 26)]
+    for top_x, bottom_x, bottom in fingers:
+        bar(c, [(top_x, 8), (bottom_x, bottom)], 3)
+    bar(c, [(5, 6), (3, 11), (2, 20)], 3)
     c.clear_border()
     c.contour(BLACK)
     rim(c)
-    for y in (16, 21, 25):
-        for x in range(2, 20):
-            if c.get(x, y) == WHITE or c.get(x, y) == SILVER:
-                c.set(x, y, GRAY)
+    # Joints between the bones of each digit.
+    for (top_x, bottom_x, bottom), joints in zip(fingers, ((15, 21, 25), (16, 22, 27), (16, 22, 26), (15, 20, 23))):
+        for y in joints:
+            x = round(top_x + (bottom_x - top_x) * (y - 8) / (bottom - 8) - 0.5)
+            c.set(x + 0, y, GRAY) if c.get(x, y) in (WHITE, SILVER) else None
+    paint(c, [(2, 13), (2, 17)], GRAY)
+    paint(c, [(10, 3), (11, 3), (14, 4), (15, 4), (12, 5)], SILVER)
     c.clear_border()
     return c
 
 
 def draw_femur():
     c = Canvas(25, 77)
-    c.fill_ellipse(17, 5, 4, 3.8, WHITE)  # head
-    c.thick_line(16, 6, 9, 11, 2, WHITE)  # neck
-    c.fill_ellipse(5.5, 10, 3, 4.5, WHITE)  # greater trochanter
-    c.thick_line(8.5, 12, 14.5, 66, 2.4, WHITE)  # shaft slanting in to the knee
-    c.fill_polygon([(9.5, 66), (12, 62), (18, 62), (20.5, 66), (20.5, 73), (18, 75), (16, 73), (14, 73), (12, 75), (9.5, 73)], WHITE)
+    c.fill_ellipse(17.5, 4.5, 3.5, 3.4, WHITE)  # head, inner side
+    c.thick_line(16.5, 6.5, 10, 10.5, 2.0, WHITE)  # neck
+    c.fill_ellipse(6, 9, 2.5, 4, WHITE)  # greater trochanter
+    bar(c, [(8, 10), (10.5, 30), (18, 64)], 5)  # shaft, slanting in to the knee
+    spans(c, {62: (15, 21), 63: (14, 22), 64: (14, 23), 65: (13, 23), 66: (13, 23), 67: (13, 23),
+              68: (13, 23), 69: (13, 23), 70: (13, 23), 71: (13, 23), 72: (13, 23),
+              73: [(13, 17), (19, 23)], 74: [(14, 16), (20, 22)]})  # condyles
     c.clear_border()
     c.contour(BLACK)
     rim(c)
+    paint(c, [(18, 71), (18, 72), (18, 73)], GRAY)
     c.clear_border()
     return c
 
 
 def draw_shin():
     c = Canvas(17, 67)
-    c.fill_polygon([(3, 2), (15, 2), (15, 6), (12.5, 10), (7, 10), (3, 6)], WHITE)  # plateau
-    c.thick_line(9.5, 8, 10, 60, 2.3, WHITE)  # tibia
-    c.thick_line(3.5, 6, 4, 61, 1.3, WHITE)  # fibula
-    c.fill_ellipse(3.5, 5, 1.7, 1.7, WHITE)
-    c.fill_polygon([(2, 61), (6, 58), (14, 58), (14, 66), (11, 66), (10, 64), (6, 64), (3, 66), (2, 66)], WHITE)
+    spans(c, {1: (4, 14), 2: (3, 15), 3: (3, 15), 4: (3, 15), 5: (4, 14), 6: (6, 14), 7: (7, 13),
+              8: (7, 13)})  # plateau
+    c.fill_ellipse(3, 6.5, 1.6, 2, WHITE)  # head of the fibula
+    bar(c, [(10, 8), (10, 58)], 5)  # tibia
+    bar(c, [(3, 7), (3.5, 40), (3.5, 60)], 3)  # fibula
+    spans(c, {57: (7, 13), 58: (7, 13), 59: (7, 14), 60: (7, 14), 61: (7, 14), 62: (8, 14),
+              63: (11, 14), 64: (12, 13)})  # ankle, inner knob
+    spans(c, {61: (2, 5), 62: (2, 5), 63: (2, 5), 64: (2, 5), 65: (3, 4)})  # outer knob
     c.clear_border()
     c.contour(BLACK)
     rim(c)
+    paint(c, [(8, 3), (9, 3), (10, 3)], GRAY)
+    paint(c, [(9, 61), (10, 61)], GRAY)
     c.clear_border()
     return c
 
 
 def draw_foot():
     c = Canvas(18, 37)
-    c.fill_ellipse(9, 4, 4, 3, WHITE)  # talus
-    c.fill_polygon([(4, 6), (14, 6), (16, 20), (2, 20)], WHITE)  # tarsals and metatarsals
-    for x0, x1, length, r in ((3, 2.5, 9, 1.2), (6, 5.5, 10, 1.2), (9, 9, 11, 1.3), (12, 12.5, 12, 1.3), (15, 15.5, 13, 1.7)):
-        c.thick_line(x0, 19, x1, 19 + length, r, WHITE)
+    spans(c, {1: (6, 11), 2: (5, 12), 3: (5, 12), 4: (5, 12), 5: (5, 13), 6: (4, 13),
+              7: (4, 13), 8: (3, 14), 9: (3, 14), 10: (2, 15), 11: (2, 15), 12: (2, 16)})
+    for y in range(13, 25):
+        c.fill_rect(1, y, 17, y + 1, WHITE)
+    # Toes: (first column, last column, last row); big toe on the inner (right) side.
+    toes = [(1, 3, 30), (3, 6, 32), (6, 9, 34), (9, 12, 35), (12, 16, 35)]
+    for x0, x1, bottom in toes:
+        spans(c, {y: (x0, x1) for y in range(25, bottom + 1)})
     c.clear_border()
     c.contour(BLACK)
+    # Round the toe tips.
+    for x0, x1, bottom in toes:
+        c.set(x0, bottom, KEY if c.get(x0 - 1, bottom) == KEY else BLACK)
+        c.set(x1, bottom, KEY if c.get(x1 + 1, bottom) == KEY else BLACK)
+    c.set(1, 13, KEY)
+    c.set(16, 13, KEY)
+    c.contour(BLACK)
     rim(c)
-    for x in range(2, 17):
-        if c.get(x, 20) in (WHITE, SILVER):
-            c.set(x, 20, GRAY)
+    # Separating lines: gray between metatarsals, black between toes.
+    for x in (3, 6, 9, 12):
+        for y in range(15, 25):
+            c.set(x, y, GRAY)
+        for y in range(25, 36):
+            if c.get(x, y) != KEY:
+                c.set(x, y, BLACK)
+    for x, ys in ((2, (27,)), (4, (28,)), (5, (28,)), (7, (29,)), (8, (29,)), (10, (30,)),
+                  (11, (30,)), (14, (29,)), (13, (29,))):
+        for y in ys:
+            c.set(x, y, GRAY)
+    for x in range(2, 16):
+        if c.get(x, 24) in (WHITE, SILVER):
+            c.set(x, 24, SILVER)
     c.clear_border()
     return c
 
@@ -361,7 +475,7 @@ def draw_all():
     pics[0] = draw_scapula()
     pics[2] = draw_ribs_back()
     pics[3] = draw_pelvis()
-    pics[4] = draw_spine()
+    pics[4], _ = draw_spine()
     pics[5] = draw_ribs_front()
     pics[6] = draw_clavicle()
     pics[7] = draw_hand()
@@ -382,18 +496,18 @@ def draw_all():
 
 SKULL_AT = (384, 40)  # pixels on an 800 x 600 screen
 LEFT_POSE = {  # slot: (x, y) of the left-hand and centre bones
-    0: (-9, 49),
-    2: (-7, 50),
-    3: (-7, 125),
-    4: (8, 31),
-    5: (-7, 50),
-    6: (-7, 44),
-    7: (-17, 127),
-    8: (-13, 92),
-    9: (-13, 50),
-    13: (-10, 144),
-    14: (-5, 274),
-    15: (-5, 213),
+    0: (-9, 48),  # shoulder blade
+    2: (-7, 50),  # back ribs
+    3: (-7, 125),  # pelvis
+    4: (8, 31),  # spine
+    5: (-7, 50),  # front ribs
+    6: (-7, 44),  # clavicle
+    7: (-28, 127),  # hand
+    8: (-19, 91),  # forearm
+    9: (-14, 48),  # upper arm
+    13: (-13, 144),  # thigh
+    14: (-4, 278),  # foot
+    15: (-4, 216),  # shin
 }
 
 

@@ -9,6 +9,7 @@ Coordinates of the shapes are pixel edges (a pixel x covers x .. x + 1), sampled
 centres, as in pixelart's polygon and line shapes. Light comes from the top left.
 """
 
+import math
 import os
 import struct
 import sys
@@ -77,22 +78,31 @@ def inside(v):
 
 
 def shade_soft(c, depth=1, colour=SILVER, steps=((1, 0), (1, 1), (0, 1))):
-    """White pixels within `depth` steps of the contour on the side away from the light take
-    the shade colour."""
-    src = [row[:] for row in c.px]
+    """White pixels within `depth` steps of the contour on the side away from the light take the
+    shade colour. A white run only one pixel thick (a thin rib, a digit) stays white."""
+    src = c.copy()
     for y in range(c.height):
         for x in range(c.width):
-            if src[y][x] != WHITE:
+            if src.px[y][x] != WHITE:
                 continue
             for dx, dy in steps:
-                hit = False
-                for k in range(1, depth + 1):
-                    nx, ny = x + dx * k, y + dy * k
-                    v = src[ny][nx] if c.inside(nx, ny) else KEY
-                    if v in (KEY, BLACK):
-                        hit = True
-                        break
-                if hit:
+                if src.get(x - dx, y - dy) not in (WHITE, SILVER):
+                    continue
+                if any(src.get(x + dx * k, y + dy * k) in (KEY, BLACK) for k in range(1, depth + 1)):
+                    c.px[y][x] = colour
+                    break
+
+
+def shade_outer(c, depth=1, colour=SILVER, steps=((1, 0), (1, 1), (0, 1))):
+    """Like shade_soft, but only the outside counts (reached through the contour), so that dark
+    inner detail such as the eye sockets casts no shade."""
+    src = c.copy()
+    for y in range(c.height):
+        for x in range(c.width):
+            if src.px[y][x] != WHITE:
+                continue
+            for dx, dy in steps:
+                if any(src.get(x + dx * k, y + dy * k) == KEY for k in range(1, depth + 2)):
                     c.px[y][x] = colour
                     break
 
@@ -106,33 +116,64 @@ def finish(c, depth=1):
 
 # --- the bones ---
 
+SKULL_HALF = """
+................
+...........KKKKK
+........KKKWWWWW
+......KKWWWWWWWW
+.....KWWWWWWWWWW
+....KWWWWWWWWWWW
+...KWWWWWWWWWWWW
+..KWWWWWWWWWWWWW
+..KWWWWWWWWWWWWW
+.KWWWWWWWWWWWWWW
+.KWWWWWWWWWWWWWW
+.KWWWWWWWWWWWWWW
+.KWWWWWWWWWWWWWW
+.KWWWWWWWWWWWWWW
+.KWWWWWWWWWWWWWW
+.KWWWWWWWWWWWWWW
+.KWWWGGGGGGGGGWW
+.KWWWGKKKKKKKGWW
+.KSWWKKKKKKKKKWW
+..KSWKKKKKKKKKWW
+..KSWKKKKKKKKKWW
+.KWWWKKKKKKKKKWW
+.KWWWKKKKKKKKKWW
+.KWWWKKKKKKKKKWW
+.KWWWWKKKKKKKKWW
+.KWWWWWKKKKKKWWW
+.KGGGWWWWWWWWWWK
+..KWWWWWWWWWWWKK
+..KWWWWWWWWWWWKK
+...KWWWWWWWWWKKK
+...KGWWWWWWWWWKG
+...KWGWWWWWWWWWW
+...KWWGWGWWGWWGW
+...KWWWGGWWGWWGW
+...KWWWWKKKKKKKK
+...KWWWWGWWGWWGW
+...KWWWWGWWGWWGW
+...KWWWWWGGGGGGG
+....KWWWWWWWWWWW
+.....KWWWWWWWWWW
+......KKWWWWWWWW
+........KKWWWWWW
+..........KKKKKK
+................
+"""
+
+
+def from_half(text):
+    """A symmetric picture from its left half: each row is completed by its mirror image."""
+    rows = [r for r in text.splitlines() if r.strip()]
+    return Canvas.from_text("\n".join(r + r[::-1] for r in rows))
+
+
 def skull():
-    c = Canvas(32, 44)
-    disc(c, 16, 15.5, 15, 14.5, WHITE)                    # cranium
-    disc(c, 16, 24, 14.5, 6, WHITE)                       # cheekbones
-    c.fill_polygon([(5, 26), (27, 26), (27, 36), (25, 40), (21, 43), (11, 43), (7, 40), (5, 36)],
-                   WHITE)                                 # square male jaw
-    finish(c, 2)
-    # eye sockets under a heavy, straight brow
-    sock = [(6.5, 18), (14.5, 18), (15, 20), (14.5, 24), (12.5, 26), (8.5, 26), (6.5, 23.5)]
-    c.fill_polygon(sock, BLACK)
-    c.fill_polygon([(32 - x, y) for x, y in sock], BLACK)
-    hline(c, 6, 25, 17, GRAY, only=(WHITE, SILVER))        # brow ridge
-    # nasal opening
-    c.fill_polygon([(16, 26), (18.2, 30.5), (17, 31.5), (15, 31.5), (13.8, 30.5)], BLACK)
-    # cheekbone lines
-    put(c, [(4, 25), (5, 26), (6, 27), (27, 25), (26, 26), (25, 27)], GRAY)
-    # teeth
-    hline(c, 10, 21, 33, WHITE)
-    hline(c, 10, 21, 34, WHITE)
-    for x in (10, 12, 14, 16, 18, 20, 22):
-        vline(c, x - 1, 33, 35, GRAY)
-    hline(c, 9, 22, 35, BLACK)
-    for x in (11, 13, 15, 17, 19, 21):
-        vline(c, x, 36, 37, GRAY)
-    hline(c, 10, 21, 36, WHITE, only=(SILVER,))
-    put(c, [(6, 33), (7, 34), (25, 33), (24, 34)], GRAY)   # jaw hinge
-    c.clear_border()
+    c = from_half(SKULL_HALF)
+    shade_outer(c, 2)
+    vline(c, 16, 19, 24, SILVER)                          # shadow side of the nasal bridge
     return c
 
 
@@ -140,89 +181,72 @@ def spine():
     c = Canvas(20, 121)
     y = 1
     discs = []
-    plan = [(3, 3.5, 5.0)] * 5 + [(3, 4.5, 7.0)] * 12 + [(5, 5.5, 8.5)] * 5
+    plan = [(3, 3, 4)] * 7 + [(3, 4, 6)] * 12 + [(5, 5.5, 8.5)] * 5
     for h, bw, pw in plan:
-        c.fill_rect(round(10 - bw), y, round(10 + bw), y + h, WHITE)
-        c.fill_rect(round(10 - pw), y + 1, round(10 + pw), y + h - 1 if h > 3 else y + 2, WHITE)
+        c.fill_rect(10 - round(bw), y, 10 + round(bw), y + h, WHITE)
+        if pw > bw + 1:
+            c.fill_rect(10 - round(pw), y + (h > 3), 10 + round(pw), y + h - (h > 3), WHITE)
         discs.append(y + h)
-        c.fill_rect(round(10 - bw + 1), y + h, round(10 + bw - 1), y + h + 1, WHITE)
+        c.fill_rect(10 - round(bw) + 1, y + h, 10 + round(bw) - 1, y + h + 1, WHITE)
         y += h + 1
-    # sacrum and coccyx
-    c.fill_polygon([(2, y), (18, y), (14, y + 17), (6, y + 17)], WHITE)
-    c.fill_polygon([(7, y + 16), (13, y + 16), (10, min(119, y + 21))], WHITE)
+    top = y                                               # sacrum and coccyx
+    c.fill_polygon([(3.5, top), (16.5, top), (13, top + 10), (7, top + 10)], WHITE)
+    c.fill_polygon([(7.5, top + 9), (12.5, top + 9), (10, 120)], WHITE)
     finish(c)
     for d in discs:
         hline(c, 0, 19, d, GRAY, only=(WHITE, SILVER))
-    for k in range(4):
-        put(c, [(7, y + 3 + 4 * k), (12, y + 3 + 4 * k)], GRAY)
-    c.clear_border()
+    for k in range(2):
+        put(c, [(7 - (k == 0), top + 3 + 3 * k), (12 + (k == 0), top + 3 + 3 * k)], GRAY)
     return c
 
 
 def ribs_front():
     c = Canvas(50, 53)
-    # sternum
-    c.fill_polygon([(21, 1), (29, 1), (28, 8), (27.5, 36), (25, 42), (22.5, 36), (22, 8)], WHITE)
-    for i in range(7):
-        y0 = 4 + i * 5.2
-        out = 9 - min(i, 4) * 1.6 + max(0, i - 4) * 1.2
-        c.polyline([(23, y0), (16, y0 + 1.2), (out + 4, y0 + 0.5), (out, y0 + 3), (out - 1, y0 + 9)], 1.5, WHITE)
-    # costal margin
-    c.polyline([(25, 38), (18, 44), (10, 49), (6, 46)], 1.5, WHITE)
+    for ys, xe, drop, tail in FRONT_RIBS:
+        rib_arc(c, 23.5, ys, xe, drop, tail, 1.5, WHITE)
+    c.polyline([(24, 37), (19, 42), (12, 47.5), (6.5, 49.5), (3.5, 46)], 1.6, WHITE)  # costal margin
+    rib_arc(c, 14, 44.5, 4, 2.5, 1, 1.4, WHITE, 6)       # a false rib
+    c.fill_polygon([(20.5, 1.5), (25, 1), (25, 42), (23, 39), (22.2, 9), (20.5, 6)], WHITE)  # sternum
     symmetric(c)
     finish(c)
+    for y in (9, 19, 29):
+        hline(c, 23, 26, y, SILVER, only=(WHITE,))          # joints of the sternum
     return c
 
 
 def ribs_back():
+    """The back ribs lie deeper in the chest: drawn a shade darker than the front ones."""
     c = Canvas(51, 59)
-    c.fill_rect(21, 2, 25, 55, SILVER)
-    for i in range(10):
-        y0 = 3 + i * 5.3
-        out = 10 - min(i, 5) * 1.5 + max(0, i - 6) * 1.5
-        c.polyline([(25, y0 + 1.5), (18, y0), (out + 4, y0 + 1), (out, y0 + 4), (out - 0.5, y0 + 8)], 1.5, SILVER)
+    c.fill_rect(21, 2, 25, 56, SILVER)
+    for ys, xe, drop, tail in BACK_RIBS:
+        rib_arc(c, 24, ys, xe, drop, tail, 1.5, SILVER)
     symmetric(c, 50)
     c.clear_border()
     c.contour(BLACK)
-    shade_soft(c, 1, GRAY) if False else None
-    src = [row[:] for row in c.px]
+    src = c.copy()
     for y in range(c.height):
         for x in range(c.width):
-            if src[y][x] == SILVER and c.get(x, y + 1) == BLACK:
+            if src.px[y][x] == SILVER and src.get(x, y + 1) == BLACK and src.get(x, y - 1) == SILVER:
                 c.px[y][x] = GRAY
     return c
 
 
 def pelvis():
-    c = Canvas(46, 38)
-    # iliac wing
-    c.fill_polygon([(2, 6), (6, 2.5), (12, 2), (17, 4.5), (19.5, 9), (19, 16), (14, 22), (8, 26),
-                    (4, 26), (2.5, 20), (1.5, 12)], WHITE)
-    # acetabulum, ischium and pubis around the obturator foramen
-    disc(c, 7, 23, 5.5, 5.5, WHITE)
-    c.fill_polygon([(5, 26), (13, 22), (23, 27), (23, 33), (17, 33), (13, 36), (8, 36)], WHITE)
-    # pelvic brim down to the symphysis
-    c.polyline([(18, 9), (17, 18), (20, 25), (23, 28)], 2, WHITE)
-    # sacroiliac top: leave the centre open for the sacrum
-    symmetric(c)
-    # heart-shaped opening
-    c.fill_polygon([(23, 9), (19.5, 10), (18.5, 15), (20, 21), (23, 26), (26, 21), (27.5, 15),
-                    (26.5, 10)], KEY)
-    # obturator foramen and pubic arch
-    disc(c, 13, 30, 3, 2.5, KEY)
-    disc(c, 33, 30, 3, 2.5, KEY)
-    c.fill_polygon([(23, 32), (26.5, 37), (19.5, 37)], KEY)
-    finish(c)
-    disc(c, 7, 23, 3, 3, GRAY)                            # hip sockets
-    disc(c, 39, 23, 3, 3, GRAY)
-    c.clear_border()
+    c = from_half(PELVIS_HALF)
+    c.contour(BLACK)
+    shade_outer(c, 1)
+    for x0, x1, y in ((4, 12, 3), (3, 4, 4), (13, 14, 4)):
+        hline(c, x0, x1, y, SILVER, only=(WHITE,))        # the rim of the iliac crest
+        hline(c, 45 - x1, 45 - x0, y, SILVER, only=(WHITE,))
+    for cx in (6.5, 39.5):
+        disc(c, cx, 23, 2.6, 2.8, GRAY)                   # hip sockets
     return c
 
 
 def clavicle():
     c = Canvas(58, 16)
-    c.polyline([(27, 9.5), (21, 8.5), (15, 9.5), (9, 8), (5, 5), (2.5, 4.5)], 2, WHITE)
-    c.fill_polygon([(24, 7), (29, 6.5), (29, 15), (26, 15)], WHITE)  # manubrium
+    c.polyline([(27, 10), (21, 9), (15, 10), (9.5, 8.5), (5.5, 5.5), (2.8, 5)], 2.3, WHITE)
+    c.fill_polygon([(23.5, 8), (29, 7.5), (29, 15), (25.5, 15)], WHITE)  # top of the breastbone
     symmetric(c)
     finish(c)
     return c
@@ -253,65 +277,173 @@ def humerus():
 
 def forearm():
     c = Canvas(14, 43)
-    disc(c, 4, 3.5, 2.5, 2.5, WHITE)                      # radius head
-    c.thick_line(4, 5, 5, 37, 1.6, WHITE)
-    c.fill_polygon([(2, 36), (7, 37), (8, 42), (1.5, 42)], WHITE)
-    c.fill_polygon([(7, 1), (12, 1), (12.5, 6), (11, 9), (8, 6)], WHITE)  # olecranon
-    c.thick_line(10.5, 6, 10, 40, 1.7, WHITE)
-    disc(c, 10, 40, 2, 2, WHITE)
+    c.fill_polygon([(6, 1.5), (12.5, 1.5), (13, 5), (12, 9), (9, 9), (6.5, 5.5)], WHITE)  # olecranon
+    c.thick_line(10.5, 7, 10, 39, 2.0, WHITE)             # ulna
+    disc(c, 10, 40, 2.3, 2.3, WHITE)
+    disc(c, 4, 3.5, 3, 2.5, WHITE)                        # radius head
+    c.thick_line(4, 5, 4.5, 37, 2.0, WHITE)               # radius
+    c.fill_polygon([(1.5, 35), (6.5, 36), (7.5, 41.5), (1.5, 41.5)], WHITE)
     finish(c)
     return c
 
 
 def hand():
     c = Canvas(21, 32)
-    disc(c, 11.5, 5, 5.5, 4, WHITE)                       # carpals
-    for x, top, bot in ((6.5, 8, 27), (10.5, 8, 30), (14.5, 8, 28.5), (18.5, 9, 25.5)):
-        c.thick_line(x, top, x, bot, 1.5, WHITE)          # metacarpals and fingers
-    c.fill_rect(6, 6, 19, 16, WHITE)                      # palm
-    c.polyline([(7, 7), (4, 12), (2.5, 19)], 1.5, WHITE)  # thumb
+    disc(c, 12, 5, 6, 4, WHITE)                           # carpals
+    c.fill_polygon([(5.5, 7), (19.5, 7), (20, 17), (5, 17)], WHITE)  # metacarpals
+    for x, bottom in ((6.5, 28), (10.5, 30.5), (14.5, 29), (18.5, 26)):
+        c.thick_line(x, 14, x, bottom - 1.5, 1.5, WHITE)  # fingers
+    c.polyline([(7.5, 6), (4.5, 11), (2.5, 19.5)], 1.6, WHITE)  # thumb
     finish(c)
-    for y in (12, 17, 22):
-        pass
     for x in (8, 12, 16):
-        vline(c, x, 10, 15, GRAY)
+        vline(c, x, 10, 16, GRAY)
+    for x, bottom in ((6, 28), (10, 30.5), (14, 29), (18, 26)):
+        for y in (20, 24):
+            if y < bottom - 2:
+                c.set(x + 0, y, SILVER)
     return c
 
 
 def femur():
     c = Canvas(22, 79)
-    disc(c, 15.5, 6, 4.5, 4.5, WHITE)                     # head
-    c.thick_line(15, 7, 8, 11, 2.8, WHITE)                # neck
-    disc(c, 5.5, 9.5, 3.5, 6, WHITE)                      # greater trochanter
-    c.thick_line(7.5, 12, 12.5, 70, 3.5, WHITE)           # shaft
-    c.fill_polygon([(8, 64), (17, 64), (19.5, 70), (19, 76), (16, 77.5), (13, 75.5), (10, 77.5),
-                    (6.5, 76), (6, 70)], WHITE)           # condyles
-    finish(c)
+    disc(c, 15.5, 6.5, 5, 5, WHITE)                       # head
+    c.fill_polygon([(2, 8), (4, 4.5), (7, 4), (10, 6), (13, 4), (16, 9), (12, 16), (10, 20),
+                    (4, 19)], WHITE)                      # neck and greater trochanter
+    disc(c, 11.5, 20, 2.2, 2.5, WHITE)                    # lesser trochanter
+    c.thick_line(7.5, 15, 12.5, 68, 3.5, WHITE)           # shaft, leaning in towards the knee
+    c.fill_polygon([(8.5, 62), (16.5, 62), (19.5, 68), (19.5, 75), (17, 77.5), (14, 76.5), (12.5, 75),
+                    (11, 76.5), (8, 77.5), (5.5, 75), (5.5, 68)], WHITE)  # condyles
+    finish(c, 2)
     return c
 
 
 def shin():
     c = Canvas(17, 65)
-    c.fill_polygon([(2, 3), (5, 1.5), (14, 1.5), (15.5, 4), (13, 8), (8, 8), (2.5, 6)], WHITE)  # plateau
-    c.thick_line(10.5, 6, 10.5, 58, 2.5, WHITE)           # tibia
-    c.fill_polygon([(8, 56), (13, 56), (14, 63), (11, 64), (7.5, 60)], WHITE)
-    disc(c, 3.5, 8, 2.2, 2.5, WHITE)                      # fibula head
-    c.thick_line(3.5, 9, 4, 60, 1.5, WHITE)
-    disc(c, 4, 61, 2, 2.5, WHITE)
-    finish(c)
+    c.fill_polygon([(1.5, 3.5), (3, 1.5), (14, 1.5), (15.5, 3.5), (15.5, 5.5), (13.6, 9), (13.3, 14),
+                    (7.7, 14), (7.5, 11), (4.5, 8), (2, 6)], WHITE)  # condyles narrowing into the shaft
+    c.thick_line(10.5, 12, 10.5, 56, 2.8, WHITE)          # tibia
+    c.fill_polygon([(7, 53), (14, 53), (14.5, 60), (13, 63.5), (11, 63.5), (10, 61.5), (7, 61)],
+                   WHITE)                                 # medial malleolus
+    disc(c, 3.5, 9, 2.5, 2.5, WHITE)                      # fibula head
+    c.thick_line(4, 10, 4, 58, 2.0, WHITE)                # fibula
+    disc(c, 4, 60, 2.5, 3.5, WHITE)                       # lateral malleolus
+    finish(c, 2)
     return c
 
 
 def foot():
-    c = Canvas(15, 40)
-    disc(c, 7.5, 5, 5.5, 4.5, WHITE)                      # talus
-    c.fill_polygon([(2, 7), (13, 7), (13.5, 16), (1.5, 16)], WHITE)  # tarsals
-    for x, bot in ((2.5, 33), (4.5, 34.5), (6.5, 36), (8.5, 37), (11.5, 38.5)):
-        c.thick_line(x, 15, x, bot, 1.0, WHITE)
-    c.fill_rect(2, 14, 14, 28, WHITE)
-    c.thick_line(11.5, 15, 11.5, 38.5, 1.5, WHITE)        # big toe
-    finish(c)
-    return c
+    return Canvas.from_text(FOOT)
+
+
+PELVIS_HALF = """
+.......................
+.....WWWWWWWW..........
+...WWWWWWWWWWWW........
+..WWWWWWWWWWWWWW.......
+.WWWWWWWWWWWWWWWW......
+.WWWWWWWWWWWWWWWW......
+.WWWWWWWWWWWWWWWWW.....
+.WWWWWWWWWWWWWWWWWWWWWW
+.WWWWWWWWWWWWWWWWWWWWWW
+.WWWWWWWWWWWWWWWWWWWWWW
+.WWWWWWWWWWWWWWWWWWWWWW
+..WWWWWWWWWWWWWWWWWWWWW
+..WWWWWWWWWWWWWWWW....W
+..WWWWWWWWWWWWWWW.....W
+...WWWWWWWWWWWWWW......
+...WWWWWWWWWWWWWW......
+..WWWWWWWWWWWWWWW......
+.WWWWWWWWWWWWWWWW......
+.WWWWWWWWWWWWWWWWW.....
+.WWWWWWWWWWWWWWWWW.....
+.WWWWWWWWWWWWWWWWWW....
+.WWWWWWWWWWWWWWWWWW....
+.WWWWWWWWWWWWWWWWWWW...
+.WWWWWWWWWWWWWWWWWWW...
+.WWWWWWWWWWWWWWWWWWWW..
+.WWWWWWWWWWWWWWWWWWWWW.
+..WWWWWW.....WWWWWWWWWW
+..WWWWW.......WWWWWWWWW
+..WWWWW........WWWWWWWW
+..WWWWW........WWWWWWWW
+..WWWWW........WWWWWWWW
+...WWWWW......WWWWWWWWW
+...WWWWWW....WWWWWWWWWW
+...WWWWWWWWWWWWWWWWWW..
+....WWWWWWWWWWWWWWWW...
+....WWWWWWWWWWWWWW.....
+.....WWWWWWW...........
+.......................
+"""
+
+
+def rib_arc(c, xs, ys, xe, drop, tail, radius, colour, steps=10):
+    """One rib seen from the front: it leaves the breastbone (or spine) level, bends round and
+    runs down the flank. xs, ys: where it starts; xe: its outermost x; drop: how far it has
+    fallen when it reaches xe; tail: how much further it runs down the flank."""
+    pts = []
+    for k in range(steps + 1):
+        t = k / steps * math.pi / 2
+        pts.append((xs + (xe - xs) * math.sin(t), ys + drop * (1 - math.cos(t))))
+    pts.append((xe + 0.6, ys + drop + tail))
+    c.polyline(pts, radius, colour)
+
+
+FRONT_RIBS = [  # start y at the sternum, outermost x, drop, tail
+    (5.0, 14.0, 3.0, 1.0), (9.5, 9.5, 5.5, 2.5), (14.0, 6.5, 7.0, 3.0), (18.5, 4.5, 8.0, 4.0),
+    (23.0, 3.5, 8.5, 4.5), (27.5, 3.0, 9.0, 5.0), (32.0, 3.0, 9.0, 5.0),
+]
+
+
+BACK_RIBS = [  # start y at the spine, outermost x, drop, tail
+    (3.0, 13.0, 2.5, 1.0), (7.5, 8.5, 4.5, 2.0), (12.5, 5.5, 6.0, 2.5), (17.5, 3.5, 7.0, 3.0),
+    (22.5, 2.5, 7.5, 3.5), (27.5, 2.0, 8.0, 3.5), (32.5, 2.0, 8.0, 4.0), (37.5, 2.5, 8.0, 4.0),
+    (42.5, 4.0, 7.0, 3.5), (47.0, 7.5, 5.0, 3.0),
+]
+
+
+FOOT = """
+...............
+....KKKKKKK....
+...KWWWWWWWK...
+..KWWWWWWWWSK..
+..KWWWWWWWWSK..
+..KWWWWWWWWSK..
+..KSWWWWWWSSK..
+..KGGGGGGGGGK..
+.KWWWWWWWWWWSK.
+.KWWWWWGWWWWSK.
+.KWWWWWGWWWWSK.
+.KSWWWWGWWWSSK.
+.KGGGGGGGGGGGK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KSGSGSGSGSSSK.
+.KWKWKWKWKWWSK.
+.KWKWKWKWKWWSK.
+.KWKWKWKWKWWSK.
+.KSKSKSKSKWWSK.
+..KKWKWKWKWWSK.
+...KWKWKWKSSSK.
+....KKWKWKWWSK.
+......KKWKWWSK.
+........KKWWSK.
+.........KWWSK.
+..........KKK..
+...............
+"""
 
 
 def draw_all():
@@ -327,7 +459,7 @@ def draw_all():
 
 POSE_LEFT = {
     19: (-16, 0),     # skull
-    4: (-10, 34),     # spine
+    4: (-10, 22),     # spine
     6: (-29, 42),     # clavicle
     5: (-25, 50),     # front ribs
     2: (-25, 47),     # back ribs
@@ -337,8 +469,8 @@ POSE_LEFT = {
     7: (-45, 135),    # hand
     3: (-23, 122),    # pelvis
     13: (-31, 138),   # thigh
-    15: (-23, 214),   # shin
-    14: (-22, 275),   # foot
+    15: (-23, 211),   # shin
+    14: (-22, 269),   # foot
 }
 SKULL_SCREEN = (384, 40)  # the skull's place on an 800 x 600 screen, pixels
 TWIPS = 15

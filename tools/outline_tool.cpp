@@ -47,11 +47,11 @@ bool UpdateFile(const std::filesystem::path& path, const std::string& text, bool
   return !error;
 }
 
-bool ReportProblems(const std::filesystem::path& folder,
-                    const std::vector<std::string>& problems) {
+bool ReportProblems(const std::filesystem::path& folder, const std::vector<std::string>& problems) {
   for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
   if (problems.empty()) return false;
-  std::fprintf(stderr, "%s: %zu problem%s; the five colours are the key colour (255, 0, 255), "
+  std::fprintf(stderr,
+               "%s: %zu problem%s; the five colours are the key colour (255, 0, 255), "
                "white (255, 255, 255), black (0, 0, 0), silver (192, 192, 192) and gray "
                "(128, 128, 128)\n",
                folder.generic_string().c_str(), problems.size(), problems.size() == 1 ? "" : "s");
@@ -94,7 +94,8 @@ int Generate(const std::filesystem::path& folder, const outline::CharacterPictur
 int main(int argc, char** argv) {
   const std::string_view command = argc == 3 ? argv[1] : "";
   if (command != "check" && command != "generate") {
-    std::fprintf(stderr, "usage: %s check DIR | generate DIR\n", argc > 0 ? argv[0] : "outline_tool");
+    std::fprintf(stderr, "usage: %s check DIR | generate DIR\n",
+                 argc > 0 ? argv[0] : "outline_tool");
     return 2;
   }
   const std::filesystem::path folder = argv[2];

@@ -41,9 +41,8 @@ std::int32_t Twips(const std::filesystem::path& folder, std::string_view section
   const std::optional<std::int32_t> value = model::NumberValue(text);
   if (!value) {
     std::fprintf(stderr, "%s: [%.*s] %.*s=%s is out of range; 0 is used here\n",
-                 model::IniPath(folder).generic_string().c_str(),
-                 static_cast<int>(section.size()), section.data(), static_cast<int>(key.size()),
-                 key.data(), text.c_str());
+                 model::IniPath(folder).generic_string().c_str(), static_cast<int>(section.size()),
+                 section.data(), static_cast<int>(key.size()), key.data(), text.c_str());
     return 0;
   }
   return *value;
@@ -56,8 +55,8 @@ int Pixels(std::int64_t twips) {
 
 outline::Image Compose(const Placed (&bones)[20], int left, int top, int width, int height,
                        model::Rgb background) {
-  outline::Image out = {width, height,
-                        std::vector<model::Rgb>(static_cast<std::size_t>(width * height), background)};
+  outline::Image out = {
+      width, height, std::vector<model::Rgb>(static_cast<std::size_t>(width * height), background)};
   // The program restacks bone 1 to bone 20, each brought to the front: the skull ends on top.
   for (const Placed& bone : bones) {
     if (!bone.image) continue;

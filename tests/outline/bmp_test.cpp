@@ -1,12 +1,13 @@
 // The BMP reader: row order, row padding, longer headers, and what it writes reads back.
 
+#include "tools/outline/bmp.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "tests/outline/fixtures.h"
-#include "tools/outline/bmp.h"
 
 namespace {
 
@@ -20,13 +21,13 @@ std::vector<std::uint8_t> HandMadeBmp(bool bottomUp) {
   const std::vector<std::uint8_t> topRow = {0x00, 0x00, 0xFF, 0x03, 0x02, 0x01, 0xEE, 0xEE};
   const std::vector<std::uint8_t> bottomRow = {0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0xEE, 0xEE};
   std::vector<std::uint8_t> bytes = {
-      'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
-      40, 0, 0, 0,                                      // header size
-      2, 0, 0, 0,                                       // width
-      2, 0, 0, 0,                                       // height (patched below)
-      1, 0, 24, 0,                                      // planes, bits per pixel
-      0, 0, 0, 0, 16, 0, 0, 0,                          // BI_RGB, image bytes
-      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      'B', 'M', 70, 0, 0,  0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header
+      40,  0,   0,  0,                                  // header size
+      2,   0,   0,  0,                                  // width
+      2,   0,   0,  0,                                  // height (patched below)
+      1,   0,   24, 0,                                  // planes, bits per pixel
+      0,   0,   0,  0, 16, 0, 0, 0,                     // BI_RGB, image bytes
+      0,   0,   0,  0, 0,  0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0,
   };
   if (!bottomUp) {
     const std::int32_t minusTwo = -2;
@@ -88,7 +89,8 @@ TEST_P(BmpRoundTrip, WhatIsWrittenReadsBackPixelForPixel) {
   Image image = outline_test::Filled(c.width, 3, {0, 0, 0});
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
-      image.At(x, y) = {static_cast<std::uint8_t>(x * 40 + 1), static_cast<std::uint8_t>(y * 70 + 2),
+      image.At(x, y) = {static_cast<std::uint8_t>(x * 40 + 1),
+                        static_cast<std::uint8_t>(y * 70 + 2),
                         static_cast<std::uint8_t>(x + y * 10 + 3)};
     }
   }
@@ -101,17 +103,13 @@ TEST_P(BmpRoundTrip, WhatIsWrittenReadsBackPixelForPixel) {
   EXPECT_EQ(back.pixels, image.pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(WidthsAndRowOrders, BmpRoundTrip,
-                         testing::Values(RoundTrip{1, RowOrder::kBottomUp},
-                                         RoundTrip{2, RowOrder::kBottomUp},
-                                         RoundTrip{3, RowOrder::kBottomUp},
-                                         RoundTrip{4, RowOrder::kBottomUp},
-                                         RoundTrip{5, RowOrder::kBottomUp},
-                                         RoundTrip{1, RowOrder::kTopDown},
-                                         RoundTrip{2, RowOrder::kTopDown},
-                                         RoundTrip{3, RowOrder::kTopDown},
-                                         RoundTrip{4, RowOrder::kTopDown},
-                                         RoundTrip{5, RowOrder::kTopDown}));
+INSTANTIATE_TEST_SUITE_P(
+    WidthsAndRowOrders, BmpRoundTrip,
+    testing::Values(RoundTrip{1, RowOrder::kBottomUp}, RoundTrip{2, RowOrder::kBottomUp},
+                    RoundTrip{3, RowOrder::kBottomUp}, RoundTrip{4, RowOrder::kBottomUp},
+                    RoundTrip{5, RowOrder::kBottomUp}, RoundTrip{1, RowOrder::kTopDown},
+                    RoundTrip{2, RowOrder::kTopDown}, RoundTrip{3, RowOrder::kTopDown},
+                    RoundTrip{4, RowOrder::kTopDown}, RoundTrip{5, RowOrder::kTopDown}));
 
 TEST(BmpWriter, WritesAFileThatReadsBack) {
   const Image image = outline_test::FromText({".W.", "KSG"});

@@ -128,7 +128,8 @@ TEST_P(CharacterData, RectanglesCoverExactlyTheNonKeyPixels) {
   std::vector<int> covered(static_cast<std::size_t>(picture.width * picture.height), 0);
   for (const RECT& r : StoredOutline(slot).rects) {
     for (int y = r.top; y < r.bottom; ++y) {
-      for (int x = r.left; x < r.right; ++x) ++covered[static_cast<std::size_t>(y * picture.width + x)];
+      for (int x = r.left; x < r.right; ++x)
+        ++covered[static_cast<std::size_t>(y * picture.width + x)];
     }
   }
   for (int y = 0; y < picture.height; ++y) {
@@ -181,7 +182,8 @@ TEST_P(MirrorTwins, RightPictureAndOutlineMirrorTheLeft) {
     while (bandEnd < l.rects.size() && l.rects[bandEnd].top == l.rects[bandStart].top) ++bandEnd;
     for (std::size_t i = bandStart; i < bandEnd; ++i) {
       const RECT& a = l.rects[i];
-      EXPECT_EQ(r.rects[bandStart + bandEnd - 1 - i], (RECT{w - a.right, a.top, w - a.left, a.bottom}))
+      EXPECT_EQ(r.rects[bandStart + bandEnd - 1 - i],
+                (RECT{w - a.right, a.top, w - a.left, a.bottom}))
           << "rectangle " << i << " of slot " << twin.left;
     }
     bandStart = bandEnd;

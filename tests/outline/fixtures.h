@@ -21,12 +21,18 @@ inline constexpr model::Rgb kOdd = {12, 200, 0};
 
 inline model::Rgb LetterColour(char letter) {
   switch (letter) {
-    case '.': return model::kPalette[model::kKey];
-    case 'W': return model::kPalette[model::kWhite];
-    case 'K': return model::kPalette[model::kBlack];
-    case 'S': return model::kPalette[model::kSilver];
-    case 'G': return model::kPalette[model::kGray];
-    default: return kOdd;
+    case '.':
+      return model::kPalette[model::kKey];
+    case 'W':
+      return model::kPalette[model::kWhite];
+    case 'K':
+      return model::kPalette[model::kBlack];
+    case 'S':
+      return model::kPalette[model::kSilver];
+    case 'G':
+      return model::kPalette[model::kGray];
+    default:
+      return kOdd;
   }
 }
 
@@ -53,10 +59,12 @@ inline outline::Image Mirrored(const outline::Image& image) {
   return mirror;
 }
 
-// A fresh empty folder of its own for the running test.
+// A fresh empty folder of its own for the running test; the character's test programs run
+// side by side, so the folder's name holds the character too.
 inline std::filesystem::path TestFolder() {
   const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  std::string name =
+      std::string(OSSIO_CHARACTER) + "." + info->test_suite_name() + "." + info->name();
   for (char& c : name) {
     if (c == '/') c = '_';
   }
@@ -73,8 +81,8 @@ inline void PrintTo(const RECT& r, std::ostream* os) {
   *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
 inline void PrintTo(const RGNDATAHEADER& h, std::ostream* os) {
-  *os << "{dwSize " << h.dwSize << ", iType " << h.iType << ", nCount " << h.nCount
-      << ", nRgnSize " << h.nRgnSize << ", rcBound ";
+  *os << "{dwSize " << h.dwSize << ", iType " << h.iType << ", nCount " << h.nCount << ", nRgnSize "
+      << h.nRgnSize << ", rcBound ";
   PrintTo(h.rcBound, os);
   *os << "}";
 }

@@ -1,5 +1,7 @@
 // The picture checks: every broken rule gives one clear message naming the file and the pixel.
 
+#include "tools/outline/picture_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +11,6 @@
 #include "model/character.h"
 #include "tests/outline/fixtures.h"
 #include "tools/outline/bmp.h"
-#include "tools/outline/picture_rules.h"
 
 namespace {
 
@@ -58,10 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, PictureMessages,
     testing::Values(
         MessageCase{"a picture that keeps every rule",
-                    [] { return Check(FromText({".....", ".WKS.", ".G.W.", "....."}), 5, 4); },
+                    [] {
+                      return Check(FromText({".....", ".WKS.", ".G.W.", "....."}), 5, 4);
+                    },
                     {}},
         MessageCase{"a wrong colour",
-                    [] { return Check(FromText({"....", ".W?.", "...."}), 4, 3); },
+                    [] {
+                      return Check(FromText({"....", ".W?.", "...."}), 4, 3);
+                    },
                     {kPrefix + "pixel (2, 1) has colour (12, 200, 0), not one of the five"}},
         MessageCase{"a colour one step away from white",
                     [] {
@@ -70,39 +75,51 @@ INSTANTIATE_TEST_SUITE_P(
                       return Check(image, 3, 3);
                     },
                     {kPrefix + "pixel (1, 1) has colour (255, 255, 254), not one of the five"}},
-        MessageCase{"many wrong colours: the first ten and a count",
-                    [] {
-                      const std::vector<std::string> all =
-                          Check(FromText({"........", ".??????.", ".??????.", "........"}), 8, 4);
-                      return std::vector<std::string>{all.front(), all.back(),
-                                                      std::to_string(all.size())};
-                    },
-                    {kPrefix + "pixel (1, 1) has colour (12, 200, 0), not one of the five",
-                     kPrefix + "2 more pixels have colours that are not one of the five", "11"}},
+        MessageCase{
+            "many wrong colours: the first ten and a count",
+            [] {
+              const std::vector<std::string> all =
+                  Check(FromText({"........", ".??????.", ".??????.", "........"}), 8, 4);
+              return std::vector<std::string>{all.front(), all.back(), std::to_string(all.size())};
+            },
+            {kPrefix + "pixel (1, 1) has colour (12, 200, 0), not one of the five",
+             kPrefix + "2 more pixels have colours that are not one of the five", "11"}},
         MessageCase{"no key border on the top",
-                    [] { return Check(FromText({".W..", ".W..", "...."}), 4, 3); },
+                    [] {
+                      return Check(FromText({".W..", ".W..", "...."}), 4, 3);
+                    },
                     {kPrefix + "the key border is missing on the top: pixel (1, 0) is "
                                "(255, 255, 255), not the key colour (255, 0, 255)"}},
         MessageCase{"no key border on the right, two pixels",
-                    [] { return Check(FromText({"....", "..WG", "..WG", "...."}), 4, 4); },
+                    [] {
+                      return Check(FromText({"....", "..WG", "..WG", "...."}), 4, 4);
+                    },
                     {kPrefix + "the key border is missing on the right: pixel (3, 1) is "
                                "(128, 128, 128), not the key colour (255, 0, 255), and 1 more "
                                "on that side"}},
         MessageCase{"no key border at the bottom left corner",
-                    [] { return Check(FromText({"....", ".W..", "K..."}), 4, 3); },
+                    [] {
+                      return Check(FromText({"....", ".W..", "K..."}), 4, 3);
+                    },
                     {kPrefix + "the key border is missing on the bottom: pixel (0, 2) is "
                                "(0, 0, 0), not the key colour (255, 0, 255)",
                      kPrefix + "the key border is missing on the left: pixel (0, 2) is "
                                "(0, 0, 0), not the key colour (255, 0, 255)"}},
         MessageCase{"a wrong size",
-                    [] { return Check(FromText({"....", ".W..", "...."}), 4, 4); },
+                    [] {
+                      return Check(FromText({"....", ".W..", "...."}), 4, 4);
+                    },
                     {kPrefix + "the picture is 4 x 3 pixels, but the catalogue gives 4 x 4 "
                                "(60 x 60 twips)"}},
         MessageCase{"no bone pixel at all",
-                    [] { return Check(FromText({"...", "...", "..."}), 3, 3); },
+                    [] {
+                      return Check(FromText({"...", "...", "..."}), 3, 3);
+                    },
                     {kPrefix + "the picture has no bone pixel: every pixel is the key colour"}},
         MessageCase{"a bone cut in two by an empty row",
-                    [] { return Check(FromText({"...", ".W.", "...", "...", ".W.", "..."}), 3, 6); },
+                    [] {
+                      return Check(FromText({"...", ".W.", "...", "...", ".W.", "..."}), 3, 6);
+                    },
                     {kPrefix + "rows 2 to 3 hold only the key colour, between the bone's rows "
                                "1 and 4; the bone must not be cut in two across the whole "
                                "picture"}},
@@ -120,25 +137,29 @@ INSTANTIATE_TEST_SUITE_P(
                      "(3, 1) of the twin is (255, 0, 255) (2 pixels differ)"}},
         MessageCase{"a mirror twin of another size",
                     [] {
-                      return outline::CheckMirror("characters/OSSIO/bone01.bmp",
-                                                  FromText({"...", ".W.", "..."}),
-                                                  "characters/OSSIO/bone00.bmp",
-                                                  FromText({"....", ".W..", "...."}));
+                      return outline::CheckMirror(
+                          "characters/OSSIO/bone01.bmp", FromText({"...", ".W.", "..."}),
+                          "characters/OSSIO/bone00.bmp", FromText({"....", ".W..", "...."}));
                     },
                     {"characters/OSSIO/bone01.bmp: the picture is 3 x 3 pixels, but its left "
                      "twin characters/OSSIO/bone00.bmp is 4 x 3; it must be the twin mirrored "
                      "left to right"}},
-        MessageCase{"an 8-bit file", [] { return Decode(BmpWith(28, 8)); },
+        MessageCase{"an 8-bit file",
+                    [] { return Decode(BmpWith(28, 8)); },
                     {kPrefix + "8 bits per pixel; the pictures must be 24-bit BMP files"}},
-        MessageCase{"a 32-bit file", [] { return Decode(BmpWith(28, 32)); },
+        MessageCase{"a 32-bit file",
+                    [] { return Decode(BmpWith(28, 32)); },
                     {kPrefix + "32 bits per pixel; the pictures must be 24-bit BMP files"}},
-        MessageCase{"a compressed file", [] { return Decode(BmpWith(30, 3)); },
+        MessageCase{"a compressed file",
+                    [] { return Decode(BmpWith(30, 3)); },
                     {kPrefix + "compression 3 (BI_BITFIELDS); the pictures must be "
                                "uncompressed 24-bit BMP files (BI_RGB)"}},
-        MessageCase{"an OS/2 header", [] { return Decode(BmpWith(14, 12)); },
+        MessageCase{"an OS/2 header",
+                    [] { return Decode(BmpWith(14, 12)); },
                     {kPrefix + "its header has 12 bytes; a BITMAPINFOHEADER (40 bytes) or a "
                                "later header is needed"}},
-        MessageCase{"not a BMP file", [] { return Decode(BmpWith(0, 'P')); },
+        MessageCase{"not a BMP file",
+                    [] { return Decode(BmpWith(0, 'P')); },
                     {kPrefix + "not a BMP file (it does not begin with \"BM\")"}},
         MessageCase{"a cut-off file",
                     [] {
@@ -216,8 +237,8 @@ TEST(CharacterPictures, EveryFaultOfTheFolderIsReported) {
           std::to_string(skull.width / 15) + " x " + std::to_string(skull.height / 15) + " (" +
           std::to_string(skull.width) + " x " + std::to_string(skull.height) + " twips)",
       base + "bone10.bmp: not the mirror image of its left twin " + base +
-          "bone07.bmp: pixel (1, 1) is (0, 0, 0), but pixel (" +
-          std::to_string(armWidth - 2) + ", 1) of the twin is (255, 255, 255) (2 pixels "
+          "bone07.bmp: pixel (1, 1) is (0, 0, 0), but pixel (" + std::to_string(armWidth - 2) +
+          ", 1) of the twin is (255, 255, 255) (2 pixels "
           "differ)",
   };
   const outline::CharacterPictures read =

@@ -41,13 +41,20 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 std::string CompressionName(std::uint32_t compression) {
   switch (compression) {
-    case 1: return "BI_RLE8";
-    case 2: return "BI_RLE4";
-    case 3: return "BI_BITFIELDS";
-    case 4: return "BI_JPEG";
-    case 5: return "BI_PNG";
-    case 6: return "BI_ALPHABITFIELDS";
-    default: return "unknown";
+    case 1:
+      return "BI_RLE8";
+    case 2:
+      return "BI_RLE4";
+    case 3:
+      return "BI_BITFIELDS";
+    case 4:
+      return "BI_JPEG";
+    case 5:
+      return "BI_PNG";
+    case 6:
+      return "BI_ALPHABITFIELDS";
+    default:
+      return "unknown";
   }
 }
 
@@ -78,12 +85,11 @@ Image DecodeBmp(std::span<const std::uint8_t> bytes, std::string_view name) {
   const std::uint32_t bitsPerPixel = U16(bytes, 28);
   const std::uint32_t compression = U32(bytes, 30);
   if (bitsPerPixel != 24) {
-    Fail(name, std::to_string(bitsPerPixel) +
-                   " bits per pixel; the pictures must be 24-bit BMP files");
+    Fail(name,
+         std::to_string(bitsPerPixel) + " bits per pixel; the pictures must be 24-bit BMP files");
   }
   if (compression != 0) {
-    Fail(name, "compression " + std::to_string(compression) + " (" +
-                   CompressionName(compression) +
+    Fail(name, "compression " + std::to_string(compression) + " (" + CompressionName(compression) +
                    "); the pictures must be uncompressed 24-bit BMP files (BI_RGB)");
   }
   const std::int64_t height = signedHeight < 0 ? -signedHeight : signedHeight;
@@ -94,8 +100,7 @@ Image DecodeBmp(std::span<const std::uint8_t> bytes, std::string_view name) {
 
   const std::size_t pixelOffset = U32(bytes, 10);
   if (pixelOffset < kFileHeaderBytes + headerBytes) {
-    Fail(name, "its pixel data offset " + std::to_string(pixelOffset) +
-                   " lies inside its headers");
+    Fail(name, "its pixel data offset " + std::to_string(pixelOffset) + " lies inside its headers");
   }
   Image image;
   image.width = static_cast<int>(width);
@@ -143,8 +148,8 @@ std::vector<std::uint8_t> EncodeBmp(const Image& image, RowOrder order) {
   PutU32(out, offset);
   PutU32(out, kInfoHeaderBytes);
   PutU32(out, static_cast<std::uint32_t>(image.width));
-  PutU32(out, static_cast<std::uint32_t>(order == RowOrder::kBottomUp ? image.height
-                                                                      : -image.height));
+  PutU32(out,
+         static_cast<std::uint32_t>(order == RowOrder::kBottomUp ? image.height : -image.height));
   PutU16(out, 1);   // planes
   PutU16(out, 24);  // bits per pixel
   PutU32(out, 0);   // BI_RGB

@@ -95,10 +95,10 @@ std::string OutlineDataSource(std::string_view characterName,
   std::size_t first = 0;
   for (int slot = 0; slot < 20; ++slot) {
     const model::RGNDATAHEADER& h = outlines[static_cast<std::size_t>(slot)].header;
-    out += std::string(kIndent) + "{{" + std::to_string(h.dwSize) + ", " +
-           std::to_string(h.iType) + ", " + std::to_string(h.nCount) + ", " +
-           std::to_string(h.nRgnSize) + ", " + RectText(h.rcBound) + "}, " +
-           std::to_string(first) + "},  // " + BoneComment(slot) + "\n";
+    out += std::string(kIndent) + "{{" + std::to_string(h.dwSize) + ", " + std::to_string(h.iType) +
+           ", " + std::to_string(h.nCount) + ", " + std::to_string(h.nRgnSize) + ", " +
+           RectText(h.rcBound) + "}, " + std::to_string(first) + "},  // " + BoneComment(slot) +
+           "\n";
     first += outlines[static_cast<std::size_t>(slot)].rects.size();
   }
   out += "}};\n\n";
@@ -158,12 +158,18 @@ std::string PictureDataSource(std::string_view characterName,
       "// G gray.\n"
       "constexpr std::uint8_t IndexOf(char letter) {\n"
       "  switch (letter) {\n"
-      "    case '.': return kKey;\n"
-      "    case 'W': return kWhite;\n"
-      "    case 'K': return kBlack;\n"
-      "    case 'S': return kSilver;\n"
-      "    case 'G': return kGray;\n"
-      "    default: throw std::invalid_argument(\"not a picture letter\");\n"
+      "    case '.':\n"
+      "      return kKey;\n"
+      "    case 'W':\n"
+      "      return kWhite;\n"
+      "    case 'K':\n"
+      "      return kBlack;\n"
+      "    case 'S':\n"
+      "      return kSilver;\n"
+      "    case 'G':\n"
+      "      return kGray;\n"
+      "    default:\n"
+      "      throw std::invalid_argument(\"not a picture letter\");\n"
       "  }\n"
       "}\n"
       "\n"
@@ -181,8 +187,8 @@ std::string PictureDataSource(std::string_view characterName,
     const IndexedPicture& p = pictures[static_cast<std::size_t>(slot)];
     out += "// " + BoneComment(slot) + ", " + std::to_string(p.width) + " x " +
            std::to_string(p.height) + " pixels\n";
-    out += "constexpr auto kBone" + SlotText(slot) + " = Pixels<" + std::to_string(p.width) +
-           ", " + std::to_string(p.height) + ">(\n";
+    out += "constexpr auto kBone" + SlotText(slot) + " = Pixels<" + std::to_string(p.width) + ", " +
+           std::to_string(p.height) + ">(\n";
     for (int y = 0; y < p.height; ++y) {
       std::string row(static_cast<std::size_t>(p.width), '.');
       for (int x = 0; x < p.width; ++x) {
@@ -195,15 +201,16 @@ std::string PictureDataSource(std::string_view characterName,
   out += "// clang-format on\n\nconstexpr std::array<Picture, 20> kPictures = {{\n";
   for (int slot = 0; slot < 20; ++slot) {
     const IndexedPicture& p = pictures[static_cast<std::size_t>(slot)];
-    out += std::string(kIndent) + "{" + std::to_string(p.width) + ", " +
-           std::to_string(p.height) + ", kBone" + SlotText(slot) + ".data()},\n";
+    out += std::string(kIndent) + "{" + std::to_string(p.width) + ", " + std::to_string(p.height) +
+           ", kBone" + SlotText(slot) + ".data()},\n";
   }
   out +=
       "}};\n"
       "\n"
       "}  // namespace\n"
       "\n"
-      "const Picture& BonePicture(int slot) { return kPictures.at(static_cast<std::size_t>(slot)); }\n"
+      "const Picture& BonePicture(int slot) { return kPictures.at(static_cast<std::size_t>(slot)); "
+      "}\n"
       "\n"
       "}  // namespace model\n";
   return out;

@@ -130,9 +130,9 @@ std::vector<std::string> CheckPicture(std::string_view name, const Image& image,
       if (rowHasBone[static_cast<std::size_t>(y)]) continue;
       int end = y;
       while (!rowHasBone[static_cast<std::size_t>(end)]) ++end;
-      const std::string rows = end - y == 1 ? "row " + std::to_string(y) + " holds"
-                                            : "rows " + std::to_string(y) + " to " +
-                                                  std::to_string(end - 1) + " hold";
+      const std::string rows =
+          end - y == 1 ? "row " + std::to_string(y) + " holds"
+                       : "rows " + std::to_string(y) + " to " + std::to_string(end - 1) + " hold";
       problems.push_back(prefix + rows + " only the key colour, between the bone's rows " +
                          std::to_string(firstRow) + " and " + std::to_string(lastRow) +
                          "; the bone must not be cut in two across the whole picture");
@@ -160,11 +160,10 @@ std::vector<std::string> CheckMirror(std::string_view rightName, const Image& ri
   }
   if (differing == 0) return {};
   const int mirrorX = right.width - 1 - firstX;
-  std::string text = prefix + "not the mirror image of its left twin " + std::string(leftName) +
-                     ": pixel " + PixelText(firstX, firstY) + " is " +
-                     ColourText(right.At(firstX, firstY)) + ", but pixel " +
-                     PixelText(mirrorX, firstY) + " of the twin is " +
-                     ColourText(left.At(mirrorX, firstY));
+  std::string text =
+      prefix + "not the mirror image of its left twin " + std::string(leftName) + ": pixel " +
+      PixelText(firstX, firstY) + " is " + ColourText(right.At(firstX, firstY)) + ", but pixel " +
+      PixelText(mirrorX, firstY) + " of the twin is " + ColourText(left.At(mirrorX, firstY));
   if (differing > 1) text += " (" + std::to_string(differing) + " pixels differ)";
   return {text};
 }

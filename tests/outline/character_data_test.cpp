@@ -48,10 +48,13 @@ TEST_P(CharacterData, MatchesWhatThePictureFileGivesAgain) {
   const model::Picture& compiled = model::BonePicture(slot);
   ASSERT_EQ(compiled.width, file.width) << path;
   ASSERT_EQ(compiled.height, file.height) << path;
-  EXPECT_EQ(std::vector<std::uint8_t>(compiled.pixels,
-                                      compiled.pixels + compiled.width * compiled.height),
-            file.pixels)
-      << path << " changed: run tools/regenerate.sh";
+  for (int y = 0; y < file.height; ++y) {
+    for (int x = 0; x < file.width; ++x) {
+      ASSERT_EQ(compiled.At(x, y), file.View().At(x, y))
+          << "pixel (" << x << ", " << y << ") of " << path
+          << " differs from the compiled-in picture: run tools/regenerate.sh";
+    }
+  }
   EXPECT_EQ(StoredOutline(slot), outline::DeriveOutline(file.View()))
       << path << " changed: run tools/regenerate.sh";
 }

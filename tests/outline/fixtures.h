@@ -14,6 +14,7 @@
 #include "model/outline_record.h"
 #include "model/picture.h"
 #include "tools/outline/bmp.h"
+#include "tools/outline/outline.h"
 
 namespace outline_test {
 
@@ -87,3 +88,13 @@ inline void PrintTo(const RGNDATAHEADER& h, std::ostream* os) {
   *os << "}";
 }
 }  // namespace model
+
+namespace outline {
+inline void PrintTo(const Outline& o, std::ostream* os) {
+  model::PrintTo(o.header, os);
+  for (const model::RECT& r : o.rects) {
+    *os << " ";
+    model::PrintTo(r, os);
+  }
+}
+}  // namespace outline

@@ -117,15 +117,13 @@ def draw_skull():
     paint(c, [(3, 20), (3, 21), (4, 21), (28, 20), (28, 21), (27, 21)], SILVER)
     paint(c, [(3, 26), (4, 26), (5, 27), (6, 27), (27, 26), (26, 27)], SILVER)
     paint(c, [(6, 28), (7, 28), (25, 28), (24, 28)], GRAY)
-    # Eye sockets: large and round, with the lit lower-right inner wall in gray.
+    # Eye sockets: large and round.
     socket = {16: (8, 11), 17: (7, 12), 18: (6, 13), 19: (6, 13), 20: (6, 13), 21: (6, 13),
               22: (7, 12), 23: (8, 11)}
     for y, (x0, x1) in socket.items():
         for x in range(x0, x1 + 1):
             c.set(x, y, BLACK)
             c.set(31 - x, y, BLACK)
-    for ox in (0, 12):
-        paint(c, [(13 + ox - 1, 21), (12 + ox - 1, 22), (11 + ox - 1, 23), (13 + ox - 1, 20)], GRAY)
     # A faint brow line above each socket.
     paint(c, [(8, 15), (9, 15), (10, 15), (11, 15), (20, 15), (21, 15), (22, 15), (23, 15)], SILVER)
     # Nasal opening: a pear, narrow at the top.
@@ -142,9 +140,9 @@ def draw_skull():
         c.set(x, 32, BLACK)
         c.set(x, 33, WHITE)
         c.set(x, 34, WHITE)
-    for x in range(11, 21, 2):
+    for x in (12, 14, 17, 19):
         for y in (30, 31, 33, 34):
-            c.set(x + (x > 15), y, GRAY)
+            c.set(x, y, GRAY)
     paint(c, [(9, 30), (9, 31), (9, 32), (22, 30), (22, 31), (22, 32), (10, 35), (21, 35)], GRAY)
     for x in range(11, 21):
         c.set(x, 35, SILVER)
@@ -201,37 +199,68 @@ def draw_spine():
     return c, sac_top
 
 
+# Left half of the pelvis (the right half is its mirror): flared iliac wing, the sacrum in the
+# middle (the spine's own sacrum lies over it), the hip socket, the pubic and ischial bones
+# around the obturator hole, the wide round opening and the wide pubic arch.
+PELVIS_LEFT = """
+    .......................
+    .......................
+    ....WWWWWWWW...........
+    ..WWWWWWWWWWWW.........
+    .WWWWWWWWWWWWWWW..WWWWW
+    .WWWWWWWWWWWWWWWWWWWWWW
+    .WWWWWWWWWWWWWWWWWWWWWW
+    .WWWWWWWWWWWWWWWWWWWWWW
+    .WWWWWWWWWWWWWWWWWWWWWW
+    .WWWWWWWWWWWWWWWWWWWWWW
+    ..WWWWWWWWWWWWWWWWWWWWW
+    ..WWWWWWWWWWWWWWWWWWWWW
+    ...WWWWWWWWWWWWWWWWWWWW
+    ...WWWWWWWWWWWWW.WWWWWW
+    ....WWWWWWWWWWW....WWWW
+    ....WWWWWWWWWW......WWW
+    .....WWWWWWWWW.......WW
+    .....WWWWWWWW.........W
+    ......WWWWWWW..........
+    ......WWWWWWW..........
+    .....WWWWWWWW..........
+    ....WWWWWWWWW..........
+    ....WWWWWWWWW..........
+    ....WWWWWWWWW..........
+    ....WWWWWWWWW..........
+    ....WWWWWWWWWW.........
+    .....WWWWWWWWWW........
+    .....WWWWWWWWWWWW......
+    ......WWWWWWWWWWWWWWWWW
+    ......WWWWW...WWWWWWWWW
+    ......WWWW.....WWWWWWWW
+    ......WWWW.....WWWWWWWW
+    .......WWWW...WWWWWWWWW
+    .......WWWWWWWWWWWW....
+    ........WWWWWWWWW......
+    ........WWWWW..........
+    .......................
+"""
+
+
 def draw_pelvis():
-    c = Canvas(46, 37)
-    # Iliac wing, wide and flared, on the left; the right is its mirror.
-    c.fill_polygon([(18, 7), (14, 3.5), (9, 2), (4, 2.5), (1.5, 5), (1.5, 9), (4, 15), (8, 20),
-                    (11, 23), (16, 22), (19, 16), (23, 12), (23, 6)], WHITE)
-    # Hip socket, pubis and ischium.
-    c.fill_ellipse(11.5, 24, 4.5, 4.5, WHITE)
-    c.fill_polygon([(11, 20), (19, 26), (23, 27), (23, 33), (19, 33), (15, 35), (11, 35), (8, 28)], WHITE)
-    symmetrize(c)
-    # Wide round opening.
-    hole(c, 22.5, 17.5, 9.5, 8.5)
-    # Obturator holes.
-    for y, (x0, x1) in {28: (15, 16), 29: (14, 17), 30: (14, 17), 31: (15, 16)}.items():
-        for x in range(x0, x1 + 1):
-            c.set(x, y, KEY)
-            c.set(45 - x, y, KEY)
-    # Wide pubic arch.
-    c.fill_polygon([(15, 37), (22.5, 33.5), (30, 37)], KEY)
-    c.clear_border()
+    half = [line.strip() for line in PELVIS_LEFT.splitlines() if line.strip()]
+    c = Canvas.from_text("\n".join(row + row[::-1] for row in half))
     c.contour(BLACK)
     rim(c)
-    # Hip sockets: a gray cup with a lit rim.
-    for sx in (11, 34):
-        for y, (x0, x1) in {22: (-1, 1), 23: (-2, 2), 24: (-2, 2), 25: (-2, 2), 26: (-1, 1)}.items():
-            for x in range(x0, x1 + 1):
-                c.set(sx + x, y, GRAY)
-        c.set(sx + 1, 25, SILVER)
-        c.set(sx + 1, 24, SILVER)
-    # Inner ridge of each wing.
-    paint(c, [(6, 5), (7, 6), (8, 8), (9, 10), (10, 12), (11, 14)], SILVER)
-    paint(c, [(39, 5), (38, 6), (37, 8), (36, 10), (35, 12), (34, 14)], SILVER)
+    # Hip sockets: a gray cup with its lit lower rim.
+    for sx in (8, 37):
+        spans(c, {21: (sx - 1, sx + 1), 22: (sx - 2, sx + 2), 23: (sx - 2, sx + 2), 24: (sx - 2, sx + 2),
+                  25: (sx - 1, sx + 1)}, GRAY)
+        paint(c, [(sx + 1, 24), (sx + 2, 23), (sx, 25)], SILVER)
+    # Joints between the sacrum and the wings.
+    paint(c, [(16, 5), (16, 6), (17, 7), (17, 8), (17, 9), (18, 10), (18, 11)], GRAY)
+    paint(c, [(29, 5), (29, 6), (28, 7), (28, 8), (28, 9), (27, 10), (27, 11)], GRAY)
+    # The ridge inside each wing.
+    paint(c, [(4, 6), (5, 7), (6, 9), (7, 11), (8, 13), (9, 15)], SILVER)
+    paint(c, [(41, 6), (40, 7), (39, 9), (38, 11), (37, 13), (36, 15)], SILVER)
+    # The pubic joint in the middle.
+    paint(c, [(22, 29), (23, 29), (22, 30), (23, 30), (22, 31), (23, 31)], SILVER)
     c.clear_border()
     return c
 
@@ -298,36 +327,69 @@ def draw_ribs_front():
     return c
 
 
+def hbar(c, pts, height, colour=WHITE):
+    """Like bar(), for a bone running from left to right: `height` pixels in each column."""
+    prev = None
+    for (xa, ya), (xb, yb) in zip(pts, pts[1:]):
+        for x in range(round(xa), round(xb) + 1):
+            t = 0.0 if xb == xa else (x - xa) / (xb - xa)
+            cy = ya + t * (yb - ya)
+            y0 = math.floor(cy - height / 2 + 0.5)
+            lo, hi = y0, y0 + height
+            if prev is not None and prev[0] == x - 1:
+                lo, hi = min(lo, prev[1]), max(hi, prev[1] + height)
+            for y in range(lo, hi):
+                c.set(x, y, colour)
+            prev = (x, y0)
+
+
 def draw_clavicle():
     c = Canvas(46, 11)
-    # S-curved collarbone from the top of the sternum out to the shoulder.
-    c.polyline([(20, 6.5), (16, 5.5), (11, 6.5), (6, 5.5), (2.5, 3.5)], 1.5, WHITE)
+    # A gently S-curved collarbone from the shoulder in to the top of the sternum.
+    hbar(c, [(1, 2.5), (5, 3), (9, 4.5), (14, 5), (18, 5), (20, 6)], 4)
+    c.fill_ellipse(20, 6, 1.8, 2.5, WHITE)  # the thick inner end
     symmetrize(c)
     # Top of the sternum between the two, with the notch at its top.
-    c.fill_polygon([(18.5, 5), (27.5, 5), (26, 10), (20, 10)], WHITE)
+    c.fill_polygon([(19.5, 5), (26.5, 5), (25.5, 10), (20.5, 10)], WHITE)
     c.set(22, 5, KEY)
     c.set(23, 5, KEY)
     c.clear_border()
     c.contour(BLACK)
     rim(c)
+    paint(c, [(20, 6), (25, 6)], GRAY)
     c.clear_border()
     return c
 
 
 def draw_scapula():
     c = Canvas(21, 24)
-    # Triangle: the socket and acromion at the outer top, the point at the bottom inside.
-    c.fill_polygon([(4, 4), (19, 3), (15, 22.5), (12.5, 22), (5, 12)], WHITE)
-    c.fill_ellipse(3.5, 8, 2.2, 3.2, WHITE)  # glenoid
-    c.fill_polygon([(1.5, 2), (9, 2), (9, 5), (2, 5)], WHITE)  # acromion
+    # Triangle: the socket and the acromion at the outer top, the point at the bottom inside.
+    c.fill_polygon([(4, 4), (19.5, 3), (16.5, 23), (14, 22.5), (4.5, 12)], WHITE)
+    c.fill_ellipse(3, 8.5, 2, 3, WHITE)  # socket
+    c.fill_polygon([(1, 1.5), (8, 1.5), (9, 4.5), (2, 5)], WHITE)  # acromion
     c.clear_border()
     c.contour(BLACK)
-    rim(c)
-    # Spine of the scapula.
-    for x in range(5, 18):
-        c.set(x, 6 + (x - 5) // 4, GRAY)
-    c.set(3, 8, GRAY)
-    c.set(3, 9, GRAY)
+    # It lies behind the ribs, in shade: silver, gray along the lower edges.
+    for y in range(c.height):
+        for x in range(c.width):
+            if c.px[y][x] == WHITE:
+                c.px[y][x] = SILVER
+    src = [row[:] for row in c.px]
+    for y in range(1, c.height - 1):
+        for x in range(1, c.width - 1):
+            if src[y][x] == SILVER and (src[y][x + 1] == BLACK or src[y + 1][x] == BLACK) \
+                    and src[y][x - 1] != BLACK and src[y - 1][x] != BLACK:
+                c.px[y][x] = GRAY
+    # The spine of the scapula: a lit ridge from the acromion to the inner edge.
+    for x in range(3, 19):
+        y = 5 + (x - 3) * 3 // 15
+        c.set(x, y, WHITE)
+        if c.get(x, y + 1) == SILVER:
+            c.set(x, y + 1, GRAY)
+    # Socket and acromion catch the light.
+    for x, y in ((2, 2), (3, 2), (4, 2), (5, 2), (6, 2), (2, 3), (3, 3), (2, 7), (2, 8), (2, 9), (3, 7)):
+        if c.get(x, y) == SILVER:
+            c.set(x, y, WHITE)
     c.clear_border()
     return c
 
@@ -434,38 +496,42 @@ def draw_shin():
 
 def draw_foot():
     c = Canvas(18, 37)
+    # Ankle bone and the tarsals, widening to the metatarsals.
     spans(c, {1: (6, 11), 2: (5, 12), 3: (5, 12), 4: (5, 12), 5: (5, 13), 6: (4, 13),
               7: (4, 13), 8: (3, 14), 9: (3, 14), 10: (2, 15), 11: (2, 15), 12: (2, 16)})
     for y in range(13, 25):
         c.fill_rect(1, y, 17, y + 1, WHITE)
-    # Toes: (first column, last column, last row); big toe on the inner (right) side.
-    toes = [(1, 3, 30), (3, 6, 32), (6, 9, 34), (9, 12, 35), (12, 16, 35)]
+    # Toes: (first column, last column, last row), neighbours sharing their parting column;
+    # the big toe on the inner (right) side.
+    toes = [(1, 3, 30), (3, 6, 32), (6, 9, 33), (9, 12, 34), (12, 16, 34)]
     for x0, x1, bottom in toes:
         spans(c, {y: (x0, x1) for y in range(25, bottom + 1)})
     c.clear_border()
     c.contour(BLACK)
-    # Round the toe tips.
-    for x0, x1, bottom in toes:
-        c.set(x0, bottom, KEY if c.get(x0 - 1, bottom) == KEY else BLACK)
-        c.set(x1, bottom, KEY if c.get(x1 + 1, bottom) == KEY else BLACK)
-    c.set(1, 13, KEY)
-    c.set(16, 13, KEY)
-    c.contour(BLACK)
     rim(c)
-    # Separating lines: gray between metatarsals, black between toes.
+    # Parting lines: gray between the metatarsals, black between the toes.
     for x in (3, 6, 9, 12):
-        for y in range(15, 25):
+        for y in range(14, 25):
             c.set(x, y, GRAY)
         for y in range(25, 36):
             if c.get(x, y) != KEY:
                 c.set(x, y, BLACK)
-    for x, ys in ((2, (27,)), (4, (28,)), (5, (28,)), (7, (29,)), (8, (29,)), (10, (30,)),
-                  (11, (30,)), (14, (29,)), (13, (29,))):
-        for y in ys:
-            c.set(x, y, GRAY)
-    for x in range(2, 16):
-        if c.get(x, 24) in (WHITE, SILVER):
-            c.set(x, 24, SILVER)
+    # Rounded toe tips, with a notch between neighbours.
+    for x0, x1, bottom in toes:
+        for x in (x0, x1):
+            c.set(x, bottom, KEY)
+    c.contour(BLACK)
+    # Joints: the row of knuckles and one joint in each toe; the tarsal joint line.
+    for x0, x1, bottom in toes:
+        for x in range(x0 + 1, x1):
+            if c.get(x, 25) in (WHITE, SILVER):
+                c.set(x, 25, GRAY)
+            if c.get(x, bottom - 4) in (WHITE, SILVER):
+                c.set(x, bottom - 4, SILVER)
+    for x in range(3, 15):
+        y = 9 + int(abs(x - 8.5) // 3)
+        if c.get(x, y) in (WHITE, SILVER):
+            c.set(x, y, SILVER)
     c.clear_border()
     return c
 
@@ -505,9 +571,9 @@ LEFT_POSE = {  # slot: (x, y) of the left-hand and centre bones
     7: (-28, 127),  # hand
     8: (-19, 91),  # forearm
     9: (-14, 48),  # upper arm
-    13: (-13, 144),  # thigh
-    14: (-4, 278),  # foot
-    15: (-4, 216),  # shin
+    13: (-15, 144),  # thigh
+    14: (-5, 278),  # foot
+    15: (-6, 216),  # shin
 }
 
 

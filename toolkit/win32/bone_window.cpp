@@ -35,9 +35,8 @@ Win32BoneWindow::Win32BoneWindow(BoneWindowEvents& events, PictureBitmaps& bitma
               place.right - place.left, place.bottom - place.top, nullptr)) {
     throw std::runtime_error("The bone window could not be created.");
   }
-  // The label's tooltip: a window of comctl32 owned by the bone. The bone relays its mouse
-  // messages to it (no TTF_SUBCLASS: Wine's comctl32 hung when a subclassed bone was destroyed
-  // during the shutdown). TTS_ALWAYSTIP: the bones are rarely active.
+  // The label's tooltip: a window of comctl32 owned by the bone, which watches the bone's
+  // mouse messages itself (TTF_SUBCLASS). TTS_ALWAYSTIP: the bones are rarely active.
   toolTip_.Reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                  WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
@@ -115,6 +114,7 @@ void Win32BoneWindow::SetLabelToolTip(std::string_view text) {
   std::wstring wide = Widen(text);
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_SUBCLASS;
   tool.hwnd = Handle();
   tool.uId = kLabelTool;
   tool.rect = LabelPixels();
@@ -156,14 +156,7 @@ void Win32BoneWindow::Unload() {
   Destroy();
 }
 
-void Win32BoneWindow::RelayToToolTip(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!toolTip_) return;
-  MSG relayed{Handle(), message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
-  SendMessageW(toolTip_.Get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
-}
-
 LRESULT Win32BoneWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message >= WM_MOUSEFIRST && message <= WM_MBUTTONUP) RelayToToolTip(message, wParam, lParam);
   switch (message) {
     case WM_PAINT:
       OnPaint();

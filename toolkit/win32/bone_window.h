@@ -58,7 +58,6 @@ class Win32BoneWindow final : public BoneWindow, private Window {
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void RelayToToolTip(UINT message, WPARAM wParam, LPARAM lParam);
   void OnPaint();
   void OnMouseDown(std::uint16_t button, WPARAM keys, LPARAM point);
   void Paint(HDC dc) const;

@@ -108,6 +108,7 @@ def shade_outer(c, depth=1, colour=SILVER, steps=((1, 0), (1, 1), (0, 1))):
 
 
 def finish(c, depth=1):
+    fill_pinholes(c)
     c.clear_border()
     c.contour(BLACK)
     shade_soft(c, depth)
@@ -221,6 +222,7 @@ def ribs_back():
     for ys, xe, drop, tail in BACK_RIBS:
         rib_arc(c, 24, ys, xe, drop, tail, 1.5, SILVER)
     symmetric(c, 50)
+    fill_pinholes(c, SILVER)
     c.clear_border()
     c.contour(BLACK)
     src = c.copy()
@@ -288,20 +290,7 @@ def forearm():
 
 
 def hand():
-    c = Canvas(21, 32)
-    disc(c, 12, 5, 6, 4, WHITE)                           # carpals
-    c.fill_polygon([(5.5, 7), (19.5, 7), (20, 17), (5, 17)], WHITE)  # metacarpals
-    for x, bottom in ((6.5, 28), (10.5, 30.5), (14.5, 29), (18.5, 26)):
-        c.thick_line(x, 14, x, bottom - 1.5, 1.5, WHITE)  # fingers
-    c.polyline([(7.5, 6), (4.5, 11), (2.5, 19.5)], 1.6, WHITE)  # thumb
-    finish(c)
-    for x in (8, 12, 16):
-        vline(c, x, 10, 16, GRAY)
-    for x, bottom in ((6, 28), (10, 30.5), (14, 29), (18, 26)):
-        for y in (20, 24):
-            if y < bottom - 2:
-                c.set(x + 0, y, SILVER)
-    return c
+    return Canvas.from_text(HAND)
 
 
 def femur():
@@ -314,6 +303,8 @@ def femur():
     c.fill_polygon([(8.5, 62), (16.5, 62), (19.5, 68), (19.5, 75), (17, 77.5), (14, 76.5), (12.5, 75),
                     (11, 76.5), (8, 77.5), (5.5, 75), (5.5, 68)], WHITE)  # condyles
     finish(c, 2)
+    put(c, [(11, 4), (11, 5), (11, 6), (11, 7), (11, 8), (12, 9), (12, 10)], GRAY)  # head on its neck
+    put(c, [(8, 6), (8, 7), (8, 8), (8, 9)], SILVER)      # top of the trochanter
     return c
 
 
@@ -443,6 +434,51 @@ FOOT = """
 .........KWWSK.
 ..........KKK..
 ...............
+"""
+
+
+def fill_pinholes(c, colour=WHITE):
+    """Closes single key pixels walled in on all four sides: holes too small to read."""
+    for y in range(1, c.height - 1):
+        for x in range(1, c.width - 1):
+            if c.px[y][x] == KEY and all(c.px[y + dy][x + dx] != KEY
+                                         for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                c.px[y][x] = colour
+
+
+HAND = """
+.....................
+..........KKKKK......
+........KKWWWWWKK....
+.......KWWWWWWWWWSK..
+......KWWWWWWWWWWSK..
+......KWWWWWWWWWWSK..
+......KWGGGGGGGGWSK..
+.....KWWWWWWWWWWWWSK.
+....KWWWGWWWGWWWGWSK.
+...KWWWWGWWWGWWWGWSK.
+..KWWWWWGWWWGWWWGWSK.
+..KWSKWWGWWWGWWWGWSK.
+.KWK.KWK.KWK.KWK.KWK.
+.KWK.KWK.KWK.KWK.KWK.
+.KSK.KWK.KWK.KWK.KWK.
+.KWK.KWK.KWK.KWK.KWK.
+.KWK.KSK.KSK.KSK.KSK.
+.KWK.KWK.KWK.KWK.KWK.
+.KWK.KWK.KWK.KWK.KWK.
+..K..KWK.KWK.KWK.KWK.
+.....KWK.KWK.KWK.KWK.
+.....KSK.KSK.KSK.KSK.
+.....KWK.KWK.KWK.KWK.
+.....KWK.KWK.KWK.KWK.
+.....KWK.KWK.KWK..K..
+.....KSK.KWK.KSK.....
+.....KWK.KSK.KWK.....
+......K..KWK.KWK.....
+.........KWK..K......
+.........KWK.........
+..........K..........
+.....................
 """
 
 

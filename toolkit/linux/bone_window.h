@@ -1,0 +1,130 @@
+#pragma once
+// The bone window on Qt: a borderless, masked top-level widget that draws its picture 1:1,
+// with the transparent label Lname over it (tooltip, mouse presses) and the marker KC.
+
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+
+#include <memory>
+
+#include "toolkit/toolkit.h"
+
+class QEventLoop;
+class QTimer;
+
+namespace toolkit::qt {
+
+class BoneWidget;
+
+// Lname: covers the window, shows the tooltip and takes the mouse.
+class BoneLabel final : public QWidget {
+ public:
+  explicit BoneLabel(BoneWidget& window);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  BoneWidget& window_;
+};
+
+class BoneWidget final : public QWidget {
+ public:
+  explicit BoneWidget(BoneWindowEvents& events);
+  ~BoneWidget() override;
+
+  BoneLabel& Label() { return *label_; }
+  void SetPicture(QImage picture);
+  // Top-left corner of the marker, in pixels of the window.
+  void MoveMarker(QPoint topLeft);
+  QPoint Marker() const { return marker_; }
+
+  // The move with the pointer; returns after the left button is released.
+  void RunMove();
+  // The program no longer listens: the window is being unloaded.
+  void Detach() { events_ = nullptr; }
+
+  // From the label.
+  void OnLabelPress(QMouseEvent& event);
+  void OnLabelMotion(QMouseEvent& event);
+  void OnLabelRelease(QMouseEvent& event);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  enum class MoveState { kIdle, kPressed, kSystemMove, kManualMove };
+  void EndMove();
+
+  BoneWindowEvents* events_;
+  BoneLabel* label_;  // child, owned by Qt
+  QImage picture_;
+  QPoint marker_;
+  QPoint pressGlobal_;  // where the last press went down, screen pixels
+  QPoint moveStart_;    // the window's place when the move began
+  QPoint systemMoveLag_;  // what the pointer had travelled when the window manager took over
+  MoveState moveState_ = MoveState::kIdle;
+  QEventLoop* moveLoop_ = nullptr;
+  QTimer* buttonWatch_ = nullptr;  // only while the window manager moves the window
+  int releasedPolls_ = 0;
+};
+
+class QtRegion final : public Region {
+ public:
+  explicit QtRegion(QRegion region) : region(std::move(region)) {}
+  QRegion region;
+};
+
+// A region from an RGNDATA block of rectangles; nothing if the block is malformed, as
+// ExtCreateRegion refuses it.
+std::unique_ptr<QtRegion> RegionFromBlock(model::OutlineBlock block);
+
+// The picture's palette indices as an RGB image, 1:1.
+QImage ImageOf(const model::Picture& picture);
+
+// The BoneWindow the program holds. The widget may outlive it by a turn of the event loop
+// when the window is unloaded from inside its own mouse handler.
+class QtBoneWindow final : public BoneWindow {
+ public:
+  explicit QtBoneWindow(BoneWindowEvents& events);
+  ~QtBoneWindow() override;
+
+  Twips Left() const override;
+  Twips Top() const override;
+  Twips Width() const override;
+  Twips Height() const override;
+  Twips ScaleWidth() const override;
+
+  void SetLeft(Twips left) override;
+  void SetTop(Twips top) override;
+  void SetWidth(Twips width) override;
+  void SetHeight(Twips height) override;
+  void Move(Twips left, Twips top) override;
+
+  void Show() override;
+  void BringToFront() override;
+
+  bool SetRegion(std::unique_ptr<Region> region) override;
+  void SetPicture(const model::Picture& picture) override;
+
+  void SetLabelToolTip(std::string_view text) override;
+  void MoveLabel(Twips left, Twips top, Twips width, Twips height) override;
+  void MoveMarker(Twips left, Twips top) override;
+
+  void BeginSystemMove() override;
+  void Unload() override;
+
+  // For tests of the toolkit: the widget, or null once unloaded.
+  BoneWidget* Widget() const { return widget_.data(); }
+
+ private:
+  QPointer<BoneWidget> widget_;
+  // Kept after unloading, so the program can still read where the window stood.
+  QRect lastGeometry_;
+};
+
+}  // namespace toolkit::qt

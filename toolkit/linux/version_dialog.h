@@ -1,0 +1,38 @@
+#pragma once
+// The fixed modal dialog: labels, separator lines and the icon at their design places, one
+// default OK button. Enter, OK and the close button close it; Esc does not, since the dialog
+// has no cancel button.
+
+#include <QDialog>
+#include <QPixmap>
+
+#include <vector>
+
+#include "toolkit/toolkit.h"
+
+class QPushButton;
+
+namespace toolkit::qt {
+
+class VersionDialog final : public QDialog {
+ public:
+  VersionDialog(const DialogLayout& layout, const QPixmap& icon);
+
+  QPushButton& OkButton() { return *ok_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  std::vector<DialogLine> lines_;
+  QRect iconPlace_;
+  QPixmap icon_;
+  QPushButton* ok_;  // child, owned by Qt
+};
+
+// The font a dialog label asks for, with Japanese fallbacks where it asks for the Japanese
+// character set (a Windows font such as "ＭＳ Ｐ明朝" is seldom installed).
+QFont DialogFontOf(const DialogFont& font, const QFont& dialogDefault);
+
+}  // namespace toolkit::qt

@@ -438,22 +438,26 @@ def draw_forearm():
 def draw_hand():
     c = Canvas(22, 33)
     # Wrist bones.
-    spans(c, {1: (9, 15), 2: (7, 16), 3: (6, 17), 4: (5, 18), 5: (5, 19), 6: (4, 19), 7: (4, 20)})
+    spans(c, {1: (9, 14), 2: (7, 16), 3: (6, 17), 4: (5, 18), 5: (5, 19), 6: (4, 20), 7: (4, 20),
+              8: (4, 20), 9: (4, 7)})
     # Metacarpals and fingers, parted by gaps; the thumb on the outer (left) side.
-    fingers = [(6.5, 5, 28), (10.5, 9.5, 30), (14.5, 13.5, 29), (18.5, 17.5, 26)]
-    for top_x, bottom_x, bottom in fingers:
-        bar(c, [(top_x, 8), (bottom_x, bottom)], 3)
-    bar(c, [(5, 6), (3, 11), (2, 20)], 3)
+    fingers = [(7, 28), (11, 30), (15, 29), (19, 25)]
+    for x, bottom in fingers:
+        spans(c, {y: (x - 1, x + 1) for y in range(8, bottom + 1)})
+    bar(c, [(5, 7), (3, 12), (3, 20)], 3)
     c.clear_border()
     c.contour(BLACK)
+    # Rounded tips.
+    for x, bottom in fingers + [(3, 20)]:
+        c.set(x - 1, bottom, KEY)
+        c.set(x + 1, bottom, KEY)
     rim(c)
-    # Joints between the bones of each digit.
-    for (top_x, bottom_x, bottom), joints in zip(fingers, ((15, 21, 25), (16, 22, 27), (16, 22, 26), (15, 20, 23))):
+    # Joints between the bones of each digit, and between the wrist bones.
+    for (x, bottom), joints in zip(fingers, ((15, 21, 25), (15, 22, 27), (15, 22, 26), (15, 20, 23))):
         for y in joints:
-            x = round(top_x + (bottom_x - top_x) * (y - 8) / (bottom - 8) - 0.5)
-            c.set(x + 0, y, GRAY) if c.get(x, y) in (WHITE, SILVER) else None
-    paint(c, [(2, 13), (2, 17)], GRAY)
-    paint(c, [(10, 3), (11, 3), (14, 4), (15, 4), (12, 5)], SILVER)
+            c.set(x, y, GRAY)
+    paint(c, [(3, 13), (3, 17)], GRAY)
+    paint(c, [(9, 4), (10, 4), (14, 4), (15, 4), (12, 6), (8, 7), (16, 7)], SILVER)
     c.clear_border()
     return c
 

@@ -468,13 +468,20 @@ def draw_femur():
     c.thick_line(16.5, 6.5, 10, 10.5, 2.0, WHITE)  # neck
     c.fill_ellipse(6, 9, 2.5, 4, WHITE)  # greater trochanter
     bar(c, [(8, 10), (10.5, 30), (18, 64)], 5)  # shaft, slanting in to the knee
-    spans(c, {62: (15, 21), 63: (14, 22), 64: (14, 23), 65: (13, 23), 66: (13, 23), 67: (13, 23),
-              68: (13, 23), 69: (13, 23), 70: (13, 23), 71: (13, 23), 72: (13, 23),
-              73: [(13, 17), (19, 23)], 74: [(14, 16), (20, 22)]})  # condyles
+    spans(c, {58: (14, 20), 59: (14, 21), 60: (14, 21), 61: (13, 22), 62: (13, 22), 63: (13, 23),
+              64: (13, 23), 65: (13, 23), 66: (13, 23), 67: (13, 23), 68: (13, 23), 69: (13, 23),
+              70: (13, 23), 71: (13, 23), 72: [(13, 17), (19, 23)], 73: [(14, 17), (19, 22)],
+              74: [(15, 16), (20, 21)]})  # condyles
     c.clear_border()
     c.contour(BLACK)
     rim(c)
-    paint(c, [(18, 71), (18, 72), (18, 73)], GRAY)
+    # The kneecap in front of the joint.
+    for y, (x0, x1) in {63: (17, 19), 64: (16, 20), 65: (16, 20), 66: (16, 20), 67: (17, 19)}.items():
+        for x in range(x0, x1 + 1):
+            edge = y in (63, 67) or x in (x0, x1)
+            c.set(x, y, GRAY if edge else WHITE)
+    paint(c, [(19, 65), (19, 66)], SILVER)
+    paint(c, [(18, 70), (18, 71)], GRAY)
     c.clear_border()
     return c
 

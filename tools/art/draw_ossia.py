@@ -278,7 +278,7 @@ def rib_path(i, d_from, d_to, sink=0.0):
     for s in range(13):
         d = d_from + (d_to - d_from) * s / 12
         t = d / h
-        y = RIB_SPINE_Y[i] - 1.2 * math.sin(math.pi * min(t, 0.7) / 1.4) + 5.5 * max(0.0, (t - 0.7) / 0.3) ** 2
+        y = RIB_SPINE_Y[i] - 1.2 * math.sin(math.pi * min(t, 0.7) / 1.4) + 4 * max(0.0, (t - 0.7) / 0.3) ** 2
         y += sink * max(0.0, 1 - t / 0.75)
         pts.append((23 - d, y))
     return pts
@@ -295,11 +295,13 @@ def draw_ribs_back():
     symmetrize(c)
     c.clear_border()
     c.contour(BLACK)
-    # Seen through the chest, the back ribs lie in shade: silver, gray on their lower edge.
+    # Seen through the chest, the back ribs lie in shade (silver, gray on their lower edge);
+    # out at the flanks, where they turn towards the viewer, they catch the light.
     src_px = [row[:] for row in c.px]
+    rim(c)
     for y in range(c.height):
         for x in range(c.width):
-            if src_px[y][x] == WHITE:
+            if src_px[y][x] == WHITE and abs(x - 22.5) < 12:
                 below = src_px[y + 1][x] if y + 1 < c.height else KEY
                 c.px[y][x] = GRAY if below in (KEY, BLACK) and src_px[y - 1][x] == WHITE else SILVER
     c.clear_border()
@@ -479,8 +481,8 @@ def draw_femur():
     for y, (x0, x1) in {63: (17, 19), 64: (16, 20), 65: (16, 20), 66: (16, 20), 67: (17, 19)}.items():
         for x in range(x0, x1 + 1):
             edge = y in (63, 67) or x in (x0, x1)
-            c.set(x, y, GRAY if edge else WHITE)
-    paint(c, [(19, 65), (19, 66)], SILVER)
+            c.set(x, y, SILVER if edge else WHITE)
+    paint(c, [(20, 65), (20, 66), (19, 67)], GRAY)
     paint(c, [(18, 70), (18, 71)], GRAY)
     c.clear_border()
     return c

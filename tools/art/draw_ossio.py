@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws OSSIO, the male skeleton: the 20 bone pictures, the program icon and the shipped pose.
 
-Run it from anywhere; it writes characters/OSSIO/boneNN.bmp, OSSIO.ico and OSSIO.ini next to
-this script's repository root. The output depends on nothing but this file and pixelart.py, so
+Run it from anywhere; it writes characters/OSSIO/boneNN.bmp, OSSIO.ico and OSSIO.ini in the
+repository this script belongs to. The output depends on nothing but this file and pixelart.py, so
 running it again reproduces the committed files byte for byte.
 
 Coordinates of the shapes are pixel edges (a pixel x covers x .. x + 1), sampled at pixel
@@ -73,8 +73,19 @@ def symmetric(c, axis2=None):
                 c.px[y][m] = c.px[y][x]
 
 
-def inside(v):
-    return v != KEY
+def from_half(text):
+    """A symmetric picture from its left half: each row is completed by its mirror image."""
+    rows = [r for r in text.splitlines() if r.strip()]
+    return Canvas.from_text("\n".join(r + r[::-1] for r in rows))
+
+
+def fill_pinholes(c, colour=WHITE):
+    """Closes single key pixels walled in on all four sides: holes too small to read."""
+    for y in range(1, c.height - 1):
+        for x in range(1, c.width - 1):
+            if c.px[y][x] == KEY and all(c.px[y + dy][x + dx] != KEY
+                                         for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                c.px[y][x] = colour
 
 
 def shade_soft(c, depth=1, colour=SILVER, steps=((1, 0), (1, 1), (0, 1))):
@@ -115,7 +126,327 @@ def finish(c, depth=1):
     return c
 
 
+def rib_arc(c, xs, ys, xe, drop, tail, radius, colour, steps=10):
+    """One rib seen from the front: it leaves the breastbone (or spine) level, bends round and
+    runs down the flank. xs, ys: where it starts; xe: its outermost x; drop: how far it has
+    fallen when it reaches xe; tail: how much further it runs down the flank."""
+    pts = []
+    for k in range(steps + 1):
+        t = k / steps * math.pi / 2
+        pts.append((xs + (xe - xs) * math.sin(t), ys + drop * (1 - math.cos(t))))
+    pts.append((xe + 0.6, ys + drop + tail))
+    c.polyline(pts, radius, colour)
+
+
 # --- the bones ---
+
+SCAPULA = """
+.........................
+..KKKKK..................
+.KWWWWWKK................
+.KWWWWWWWK.......KKKKK...
+.KSWWWWWWWKKKKKKKWWWWSK..
+..KKSWWWWWWWWWWWWWWWWSK..
+..KGKWWWWWWWWWWWWWWWWSK..
+.KGGKWWWWWWWWWWWWWWWWSK..
+.KGGKWWWWWWWWWWWWWWWSK...
+..KGKWWWWWWWWWWWWWWWSK...
+..KKWWWWWWWWWWWWWWWWSK...
+....KWWWWWWWWWWWWWWWSK...
+.....KSWWWWWWWWWWWWWSK...
+......KSWWWWWWWWWWWWSK...
+.......KSWWWWWWWWWWWSK...
+........KSWWWWWWWWWWSK...
+.........KSWWWWWWWWSK....
+..........KSWWWWWWWSK....
+...........KSWWWWWWSK....
+............KSWWWWWSK....
+.............KSWWWSK.....
+..............KSWWSK.....
+..............KSWSK......
+...............KKK.......
+.........................
+.........................
+"""
+
+
+def scapula():
+    """Acromion over the socket of the shoulder joint (gray), the thick outer border running
+    down to the lower angle."""
+    return Canvas.from_text(SCAPULA)
+
+
+BACK_RIBS = [  # start y at the spine, outermost x, drop, tail
+    (3.0, 13.0, 2.5, 1.0), (7.5, 8.5, 4.5, 2.0), (12.5, 5.5, 6.0, 2.5), (17.5, 3.5, 7.0, 3.0),
+    (22.5, 2.5, 7.5, 3.5), (27.5, 2.0, 8.0, 3.5), (32.5, 2.0, 8.0, 4.0), (37.5, 2.5, 8.0, 4.0),
+    (42.5, 4.0, 7.0, 3.5), (47.0, 7.5, 5.0, 3.0),
+]
+
+
+def ribs_back():
+    """The back ribs lie deeper in the chest: drawn a shade darker than the front ones."""
+    c = Canvas(51, 59)
+    c.fill_rect(21, 2, 25, 56, SILVER)
+    for ys, xe, drop, tail in BACK_RIBS:
+        rib_arc(c, 24, ys, xe, drop, tail, 1.5, SILVER)
+    symmetric(c, 50)
+    fill_pinholes(c, SILVER)
+    c.clear_border()
+    c.contour(BLACK)
+    src = c.copy()
+    for y in range(c.height):
+        for x in range(c.width):
+            if src.px[y][x] == SILVER and src.get(x, y + 1) == BLACK and src.get(x, y - 1) == SILVER:
+                c.px[y][x] = GRAY
+    return c
+
+
+PELVIS_HALF = """
+.......................
+.....WWWWWWWW..........
+...WWWWWWWWWWWW........
+..WWWWWWWWWWWWWW.......
+.WWWWWWWWWWWWWWWW......
+.WWWWWWWWWWWWWWWW......
+.WWWWWWWWWWWWWWWWW.....
+.WWWWWWWWWWWWWWWWWWWWWW
+.WWWWWWWWWWWWWWWWWWWWWW
+.WWWWWWWWWWWWWWWWWWWWWW
+.WWWWWWWWWWWWWWWWWWWWWW
+..WWWWWWWWWWWWWWWWWWWWW
+..WWWWWWWWWWWWWWWW....W
+..WWWWWWWWWWWWWWW.....W
+...WWWWWWWWWWWWWW......
+...WWWWWWWWWWWWWW......
+..WWWWWWWWWWWWWWW......
+.WWWWWWWWWWWWWWWW......
+.WWWWWWWWWWWWWWWWW.....
+.WWWWWWWWWWWWWWWWW.....
+.WWWWWWWWWWWWWWWWWW....
+.WWWWWWWWWWWWWWWWWW....
+.WWWWWWWWWWWWWWWWWWW...
+.WWWWWWWWWWWWWWWWWWW...
+.WWWWWWWWWWWWWWWWWWWW..
+.WWWWWWWWWWWWWWWWWWWWW.
+..WWWWWW.....WWWWWWWWWW
+..WWWWW.......WWWWWWWWW
+..WWWWW........WWWWWWWW
+..WWWWW........WWWWWWWW
+..WWWWW........WWWWWWWW
+...WWWWW......WWWWWWWWW
+...WWWWWW....WWWWWWWWWW
+...WWWWWWWWWWWWWWWWWW..
+....WWWWWWWWWWWWWWWW...
+....WWWWWWWWWWWWWW.....
+.....WWWWWWW...........
+.......................
+"""
+
+
+def pelvis():
+    c = from_half(PELVIS_HALF)
+    c.contour(BLACK)
+    shade_outer(c, 1)
+    for x0, x1, y in ((4, 12, 3), (3, 4, 4), (13, 14, 4)):
+        hline(c, x0, x1, y, SILVER, only=(WHITE,))        # the rim of the iliac crest
+        hline(c, 45 - x1, 45 - x0, y, SILVER, only=(WHITE,))
+    for cx in (6.5, 39.5):
+        disc(c, cx, 23, 2.6, 2.8, GRAY)                   # hip sockets
+    return c
+
+
+def spine():
+    c = Canvas(20, 121)
+    y = 1
+    discs = []
+    plan = [(3, 3, 4)] * 7 + [(3, 4, 6)] * 12 + [(5, 5.5, 8.5)] * 5
+    for h, bw, pw in plan:
+        c.fill_rect(10 - round(bw), y, 10 + round(bw), y + h, WHITE)
+        if pw > bw + 1:
+            c.fill_rect(10 - round(pw), y + (h > 3), 10 + round(pw), y + h - (h > 3), WHITE)
+        discs.append(y + h)
+        c.fill_rect(10 - round(bw) + 1, y + h, 10 + round(bw) - 1, y + h + 1, WHITE)
+        y += h + 1
+    top = y                                               # sacrum and coccyx
+    c.fill_polygon([(3.5, top), (16.5, top), (13, top + 10), (7, top + 10)], WHITE)
+    c.fill_polygon([(7.5, top + 9), (12.5, top + 9), (10, 120)], WHITE)
+    finish(c)
+    for d in discs:
+        hline(c, 0, 19, d, GRAY, only=(WHITE, SILVER))
+    for k in range(2):
+        put(c, [(7 - (k == 0), top + 3 + 3 * k), (12 + (k == 0), top + 3 + 3 * k)], GRAY)
+    return c
+
+
+FRONT_RIBS = [  # start y at the sternum, outermost x, drop, tail
+    (5.0, 14.0, 3.0, 1.0), (9.5, 9.5, 5.5, 2.5), (14.0, 6.5, 7.0, 3.0), (18.5, 4.5, 8.0, 4.0),
+    (23.0, 3.5, 8.5, 4.5), (27.5, 3.0, 9.0, 5.0), (32.0, 3.0, 9.0, 5.0),
+]
+
+
+def ribs_front():
+    c = Canvas(50, 53)
+    for ys, xe, drop, tail in FRONT_RIBS:
+        rib_arc(c, 23.5, ys, xe, drop, tail, 1.5, WHITE)
+    c.polyline([(24, 37), (19, 42), (12, 47.5), (6.5, 49.5), (3.5, 46)], 1.6, WHITE)  # costal margin
+    rib_arc(c, 14, 44.5, 4, 2.5, 1, 1.4, WHITE, 6)       # a false rib
+    c.fill_polygon([(20.5, 1.5), (25, 1), (25, 42), (23, 39), (22.2, 9), (20.5, 6)], WHITE)  # sternum
+    symmetric(c)
+    finish(c)
+    for y in (9, 19, 29):
+        hline(c, 23, 26, y, SILVER, only=(WHITE,))          # joints of the sternum
+    return c
+
+
+def clavicle():
+    c = Canvas(58, 16)
+    c.polyline([(27, 10), (21, 9), (15, 10), (9.5, 8.5), (5.5, 5.5), (2.8, 5)], 2.3, WHITE)
+    c.fill_polygon([(23.5, 8), (29, 7.5), (29, 15), (25.5, 15)], WHITE)  # top of the breastbone
+    symmetric(c)
+    finish(c)
+    return c
+
+
+HAND = """
+.....................
+..........KKKKK......
+........KKWWWWWKK....
+.......KWWWWWWWWWSK..
+......KWWWWWWWWWWSK..
+......KWWWWWWWWWWSK..
+......KWGGGGGGGGWSK..
+.....KWWWWWWWWWWWWSK.
+....KWWWGWWWGWWWGWSK.
+...KWWWWGWWWGWWWGWSK.
+..KWWWWWGWWWGWWWGWSK.
+..KWSKWWGWWWGWWWGWSK.
+.KWK.KWK.KWK.KWK.KWK.
+.KWK.KWK.KWK.KWK.KWK.
+.KSK.KWK.KWK.KWK.KWK.
+.KWK.KWK.KWK.KWK.KWK.
+.KWK.KSK.KSK.KSK.KSK.
+.KWK.KWK.KWK.KWK.KWK.
+.KWK.KWK.KWK.KWK.KWK.
+..K..KWK.KWK.KWK.KWK.
+.....KWK.KWK.KWK.KWK.
+.....KSK.KSK.KSK.KSK.
+.....KWK.KWK.KWK.KWK.
+.....KWK.KWK.KWK.KWK.
+.....KWK.KWK.KWK..K..
+.....KSK.KWK.KSK.....
+.....KWK.KSK.KWK.....
+......K..KWK.KWK.....
+.........KWK..K......
+.........KWK.........
+..........K..........
+.....................
+"""
+
+
+def hand():
+    return Canvas.from_text(HAND)
+
+
+def forearm():
+    c = Canvas(14, 43)
+    c.fill_polygon([(6, 1.5), (12.5, 1.5), (13, 5), (12, 9), (9, 9), (6.5, 5.5)], WHITE)  # olecranon
+    c.thick_line(10.5, 7, 10, 39, 2.0, WHITE)             # ulna
+    disc(c, 10, 40, 2.3, 2.3, WHITE)
+    disc(c, 4, 3.5, 3, 2.5, WHITE)                        # radius head
+    c.thick_line(4, 5, 4.5, 37, 2.0, WHITE)               # radius
+    c.fill_polygon([(1.5, 35), (6.5, 36), (7.5, 41.5), (1.5, 41.5)], WHITE)
+    finish(c)
+    return c
+
+
+def humerus():
+    c = Canvas(17, 52)
+    disc(c, 10.5, 6, 5, 5, WHITE)                         # head
+    disc(c, 5, 6.5, 3.5, 4, WHITE)                        # greater tubercle
+    c.thick_line(8, 8, 8.5, 44, 3, WHITE)                 # shaft
+    c.fill_polygon([(5, 41), (12, 41), (15.5, 46), (14, 50.5), (10, 51), (8.5, 49.5), (5, 50.5),
+                    (2, 48), (3, 44)], WHITE)             # epicondyles
+    finish(c)
+    put(c, [(8, 46), (9, 46), (8, 47), (9, 47)], SILVER)  # olecranon fossa
+    return c
+
+
+def femur():
+    c = Canvas(22, 79)
+    disc(c, 15.5, 6.5, 5, 5, WHITE)                       # head
+    c.fill_polygon([(2, 8), (4, 4.5), (7, 4), (10, 6), (13, 4), (16, 9), (12, 16), (10, 20),
+                    (4, 19)], WHITE)                      # neck and greater trochanter
+    disc(c, 11.5, 20, 2.2, 2.5, WHITE)                    # lesser trochanter
+    c.thick_line(7.5, 15, 12.5, 68, 3.5, WHITE)           # shaft, leaning in towards the knee
+    c.fill_polygon([(8.5, 62), (16.5, 62), (19.5, 68), (19.5, 75), (17, 77.5), (14, 76.5), (12.5, 75),
+                    (11, 76.5), (8, 77.5), (5.5, 75), (5.5, 68)], WHITE)  # condyles
+    finish(c, 2)
+    put(c, [(11, 4), (11, 5), (11, 6), (11, 7), (11, 8), (12, 9), (12, 10)], GRAY)  # head on its neck
+    put(c, [(8, 6), (8, 7), (8, 8), (8, 9)], SILVER)      # top of the trochanter
+    return c
+
+
+FOOT = """
+...............
+....KKKKKKK....
+...KWWWWWWWK...
+..KWWWWWWWWSK..
+..KWWWWWWWWSK..
+..KWWWWWWWWSK..
+..KSWWWWWWSSK..
+..KGGGGGGGGGK..
+.KWWWWWWWWWWSK.
+.KWWWWWGWWWWSK.
+.KWWWWWGWWWWSK.
+.KSWWWWGWWWSSK.
+.KGGGGGGGGGGGK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KWGWGWGWGWWSK.
+.KSGSGSGSGSSSK.
+.KWKWKWKWKWWSK.
+.KWKWKWKWKWWSK.
+.KWKWKWKWKWWSK.
+.KSKSKSKSKWWSK.
+..KKWKWKWKWWSK.
+...KWKWKWKSSSK.
+....KKWKWKWWSK.
+......KKWKWWSK.
+........KKWWSK.
+.........KWWSK.
+..........KKK..
+...............
+"""
+
+
+def foot():
+    return Canvas.from_text(FOOT)
+
+
+def shin():
+    c = Canvas(17, 65)
+    c.fill_polygon([(1.5, 3.5), (3, 1.5), (14, 1.5), (15.5, 3.5), (15.5, 5.5), (13.6, 9), (13.3, 14),
+                    (7.7, 14), (7.5, 11), (4.5, 8), (2, 6)], WHITE)  # condyles narrowing into the shaft
+    c.thick_line(10.5, 12, 10.5, 56, 2.8, WHITE)          # tibia
+    c.fill_polygon([(7, 53), (14, 53), (14.5, 60), (13, 63.5), (11, 63.5), (10, 61.5), (7, 61)],
+                   WHITE)                                 # medial malleolus
+    disc(c, 3.5, 9, 2.5, 2.5, WHITE)                      # fibula head
+    c.thick_line(4, 10, 4, 58, 2.0, WHITE)                # fibula
+    disc(c, 4, 60, 2.5, 3.5, WHITE)                       # lateral malleolus
+    finish(c, 2)
+    return c
+
 
 SKULL_HALF = """
 ................
@@ -165,321 +496,11 @@ SKULL_HALF = """
 """
 
 
-def from_half(text):
-    """A symmetric picture from its left half: each row is completed by its mirror image."""
-    rows = [r for r in text.splitlines() if r.strip()]
-    return Canvas.from_text("\n".join(r + r[::-1] for r in rows))
-
-
 def skull():
     c = from_half(SKULL_HALF)
     shade_outer(c, 2)
     vline(c, 16, 19, 24, SILVER)                          # shadow side of the nasal bridge
     return c
-
-
-def spine():
-    c = Canvas(20, 121)
-    y = 1
-    discs = []
-    plan = [(3, 3, 4)] * 7 + [(3, 4, 6)] * 12 + [(5, 5.5, 8.5)] * 5
-    for h, bw, pw in plan:
-        c.fill_rect(10 - round(bw), y, 10 + round(bw), y + h, WHITE)
-        if pw > bw + 1:
-            c.fill_rect(10 - round(pw), y + (h > 3), 10 + round(pw), y + h - (h > 3), WHITE)
-        discs.append(y + h)
-        c.fill_rect(10 - round(bw) + 1, y + h, 10 + round(bw) - 1, y + h + 1, WHITE)
-        y += h + 1
-    top = y                                               # sacrum and coccyx
-    c.fill_polygon([(3.5, top), (16.5, top), (13, top + 10), (7, top + 10)], WHITE)
-    c.fill_polygon([(7.5, top + 9), (12.5, top + 9), (10, 120)], WHITE)
-    finish(c)
-    for d in discs:
-        hline(c, 0, 19, d, GRAY, only=(WHITE, SILVER))
-    for k in range(2):
-        put(c, [(7 - (k == 0), top + 3 + 3 * k), (12 + (k == 0), top + 3 + 3 * k)], GRAY)
-    return c
-
-
-def ribs_front():
-    c = Canvas(50, 53)
-    for ys, xe, drop, tail in FRONT_RIBS:
-        rib_arc(c, 23.5, ys, xe, drop, tail, 1.5, WHITE)
-    c.polyline([(24, 37), (19, 42), (12, 47.5), (6.5, 49.5), (3.5, 46)], 1.6, WHITE)  # costal margin
-    rib_arc(c, 14, 44.5, 4, 2.5, 1, 1.4, WHITE, 6)       # a false rib
-    c.fill_polygon([(20.5, 1.5), (25, 1), (25, 42), (23, 39), (22.2, 9), (20.5, 6)], WHITE)  # sternum
-    symmetric(c)
-    finish(c)
-    for y in (9, 19, 29):
-        hline(c, 23, 26, y, SILVER, only=(WHITE,))          # joints of the sternum
-    return c
-
-
-def ribs_back():
-    """The back ribs lie deeper in the chest: drawn a shade darker than the front ones."""
-    c = Canvas(51, 59)
-    c.fill_rect(21, 2, 25, 56, SILVER)
-    for ys, xe, drop, tail in BACK_RIBS:
-        rib_arc(c, 24, ys, xe, drop, tail, 1.5, SILVER)
-    symmetric(c, 50)
-    fill_pinholes(c, SILVER)
-    c.clear_border()
-    c.contour(BLACK)
-    src = c.copy()
-    for y in range(c.height):
-        for x in range(c.width):
-            if src.px[y][x] == SILVER and src.get(x, y + 1) == BLACK and src.get(x, y - 1) == SILVER:
-                c.px[y][x] = GRAY
-    return c
-
-
-def pelvis():
-    c = from_half(PELVIS_HALF)
-    c.contour(BLACK)
-    shade_outer(c, 1)
-    for x0, x1, y in ((4, 12, 3), (3, 4, 4), (13, 14, 4)):
-        hline(c, x0, x1, y, SILVER, only=(WHITE,))        # the rim of the iliac crest
-        hline(c, 45 - x1, 45 - x0, y, SILVER, only=(WHITE,))
-    for cx in (6.5, 39.5):
-        disc(c, cx, 23, 2.6, 2.8, GRAY)                   # hip sockets
-    return c
-
-
-def clavicle():
-    c = Canvas(58, 16)
-    c.polyline([(27, 10), (21, 9), (15, 10), (9.5, 8.5), (5.5, 5.5), (2.8, 5)], 2.3, WHITE)
-    c.fill_polygon([(23.5, 8), (29, 7.5), (29, 15), (25.5, 15)], WHITE)  # top of the breastbone
-    symmetric(c)
-    finish(c)
-    return c
-
-
-def scapula():
-    c = Canvas(25, 26)
-    c.fill_polygon([(5, 4), (22, 3), (23, 6), (18, 24.5), (16, 24.5), (4, 10)], WHITE)
-    disc(c, 4, 6, 2.5, 3.5, WHITE)                        # glenoid
-    c.polyline([(2, 2.5), (6, 1.5), (10, 3.5)], 1.3, WHITE)  # acromion
-    finish(c)
-    c.polyline([(21, 6), (12, 5.5), (7, 4)], 0.6, GRAY)   # spine of the scapula
-    c.clear_border()
-    return c
-
-
-def humerus():
-    c = Canvas(17, 52)
-    disc(c, 10.5, 6, 5, 5, WHITE)                         # head
-    disc(c, 5, 6.5, 3.5, 4, WHITE)                        # greater tubercle
-    c.thick_line(8, 8, 8.5, 44, 3, WHITE)                 # shaft
-    c.fill_polygon([(5, 41), (12, 41), (15.5, 46), (14, 50.5), (10, 51), (8.5, 49.5), (5, 50.5),
-                    (2, 48), (3, 44)], WHITE)             # epicondyles
-    finish(c)
-    put(c, [(8, 46), (9, 46), (8, 47), (9, 47)], SILVER)  # olecranon fossa
-    return c
-
-
-def forearm():
-    c = Canvas(14, 43)
-    c.fill_polygon([(6, 1.5), (12.5, 1.5), (13, 5), (12, 9), (9, 9), (6.5, 5.5)], WHITE)  # olecranon
-    c.thick_line(10.5, 7, 10, 39, 2.0, WHITE)             # ulna
-    disc(c, 10, 40, 2.3, 2.3, WHITE)
-    disc(c, 4, 3.5, 3, 2.5, WHITE)                        # radius head
-    c.thick_line(4, 5, 4.5, 37, 2.0, WHITE)               # radius
-    c.fill_polygon([(1.5, 35), (6.5, 36), (7.5, 41.5), (1.5, 41.5)], WHITE)
-    finish(c)
-    return c
-
-
-def hand():
-    return Canvas.from_text(HAND)
-
-
-def femur():
-    c = Canvas(22, 79)
-    disc(c, 15.5, 6.5, 5, 5, WHITE)                       # head
-    c.fill_polygon([(2, 8), (4, 4.5), (7, 4), (10, 6), (13, 4), (16, 9), (12, 16), (10, 20),
-                    (4, 19)], WHITE)                      # neck and greater trochanter
-    disc(c, 11.5, 20, 2.2, 2.5, WHITE)                    # lesser trochanter
-    c.thick_line(7.5, 15, 12.5, 68, 3.5, WHITE)           # shaft, leaning in towards the knee
-    c.fill_polygon([(8.5, 62), (16.5, 62), (19.5, 68), (19.5, 75), (17, 77.5), (14, 76.5), (12.5, 75),
-                    (11, 76.5), (8, 77.5), (5.5, 75), (5.5, 68)], WHITE)  # condyles
-    finish(c, 2)
-    put(c, [(11, 4), (11, 5), (11, 6), (11, 7), (11, 8), (12, 9), (12, 10)], GRAY)  # head on its neck
-    put(c, [(8, 6), (8, 7), (8, 8), (8, 9)], SILVER)      # top of the trochanter
-    return c
-
-
-def shin():
-    c = Canvas(17, 65)
-    c.fill_polygon([(1.5, 3.5), (3, 1.5), (14, 1.5), (15.5, 3.5), (15.5, 5.5), (13.6, 9), (13.3, 14),
-                    (7.7, 14), (7.5, 11), (4.5, 8), (2, 6)], WHITE)  # condyles narrowing into the shaft
-    c.thick_line(10.5, 12, 10.5, 56, 2.8, WHITE)          # tibia
-    c.fill_polygon([(7, 53), (14, 53), (14.5, 60), (13, 63.5), (11, 63.5), (10, 61.5), (7, 61)],
-                   WHITE)                                 # medial malleolus
-    disc(c, 3.5, 9, 2.5, 2.5, WHITE)                      # fibula head
-    c.thick_line(4, 10, 4, 58, 2.0, WHITE)                # fibula
-    disc(c, 4, 60, 2.5, 3.5, WHITE)                       # lateral malleolus
-    finish(c, 2)
-    return c
-
-
-def foot():
-    return Canvas.from_text(FOOT)
-
-
-PELVIS_HALF = """
-.......................
-.....WWWWWWWW..........
-...WWWWWWWWWWWW........
-..WWWWWWWWWWWWWW.......
-.WWWWWWWWWWWWWWWW......
-.WWWWWWWWWWWWWWWW......
-.WWWWWWWWWWWWWWWWW.....
-.WWWWWWWWWWWWWWWWWWWWWW
-.WWWWWWWWWWWWWWWWWWWWWW
-.WWWWWWWWWWWWWWWWWWWWWW
-.WWWWWWWWWWWWWWWWWWWWWW
-..WWWWWWWWWWWWWWWWWWWWW
-..WWWWWWWWWWWWWWWW....W
-..WWWWWWWWWWWWWWW.....W
-...WWWWWWWWWWWWWW......
-...WWWWWWWWWWWWWW......
-..WWWWWWWWWWWWWWW......
-.WWWWWWWWWWWWWWWW......
-.WWWWWWWWWWWWWWWWW.....
-.WWWWWWWWWWWWWWWWW.....
-.WWWWWWWWWWWWWWWWWW....
-.WWWWWWWWWWWWWWWWWW....
-.WWWWWWWWWWWWWWWWWWW...
-.WWWWWWWWWWWWWWWWWWW...
-.WWWWWWWWWWWWWWWWWWWW..
-.WWWWWWWWWWWWWWWWWWWWW.
-..WWWWWW.....WWWWWWWWWW
-..WWWWW.......WWWWWWWWW
-..WWWWW........WWWWWWWW
-..WWWWW........WWWWWWWW
-..WWWWW........WWWWWWWW
-...WWWWW......WWWWWWWWW
-...WWWWWW....WWWWWWWWWW
-...WWWWWWWWWWWWWWWWWW..
-....WWWWWWWWWWWWWWWW...
-....WWWWWWWWWWWWWW.....
-.....WWWWWWW...........
-.......................
-"""
-
-
-def rib_arc(c, xs, ys, xe, drop, tail, radius, colour, steps=10):
-    """One rib seen from the front: it leaves the breastbone (or spine) level, bends round and
-    runs down the flank. xs, ys: where it starts; xe: its outermost x; drop: how far it has
-    fallen when it reaches xe; tail: how much further it runs down the flank."""
-    pts = []
-    for k in range(steps + 1):
-        t = k / steps * math.pi / 2
-        pts.append((xs + (xe - xs) * math.sin(t), ys + drop * (1 - math.cos(t))))
-    pts.append((xe + 0.6, ys + drop + tail))
-    c.polyline(pts, radius, colour)
-
-
-FRONT_RIBS = [  # start y at the sternum, outermost x, drop, tail
-    (5.0, 14.0, 3.0, 1.0), (9.5, 9.5, 5.5, 2.5), (14.0, 6.5, 7.0, 3.0), (18.5, 4.5, 8.0, 4.0),
-    (23.0, 3.5, 8.5, 4.5), (27.5, 3.0, 9.0, 5.0), (32.0, 3.0, 9.0, 5.0),
-]
-
-
-BACK_RIBS = [  # start y at the spine, outermost x, drop, tail
-    (3.0, 13.0, 2.5, 1.0), (7.5, 8.5, 4.5, 2.0), (12.5, 5.5, 6.0, 2.5), (17.5, 3.5, 7.0, 3.0),
-    (22.5, 2.5, 7.5, 3.5), (27.5, 2.0, 8.0, 3.5), (32.5, 2.0, 8.0, 4.0), (37.5, 2.5, 8.0, 4.0),
-    (42.5, 4.0, 7.0, 3.5), (47.0, 7.5, 5.0, 3.0),
-]
-
-
-FOOT = """
-...............
-....KKKKKKK....
-...KWWWWWWWK...
-..KWWWWWWWWSK..
-..KWWWWWWWWSK..
-..KWWWWWWWWSK..
-..KSWWWWWWSSK..
-..KGGGGGGGGGK..
-.KWWWWWWWWWWSK.
-.KWWWWWGWWWWSK.
-.KWWWWWGWWWWSK.
-.KSWWWWGWWWSSK.
-.KGGGGGGGGGGGK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KSGSGSGSGSSSK.
-.KWKWKWKWKWWSK.
-.KWKWKWKWKWWSK.
-.KWKWKWKWKWWSK.
-.KSKSKSKSKWWSK.
-..KKWKWKWKWWSK.
-...KWKWKWKSSSK.
-....KKWKWKWWSK.
-......KKWKWWSK.
-........KKWWSK.
-.........KWWSK.
-..........KKK..
-...............
-"""
-
-
-def fill_pinholes(c, colour=WHITE):
-    """Closes single key pixels walled in on all four sides: holes too small to read."""
-    for y in range(1, c.height - 1):
-        for x in range(1, c.width - 1):
-            if c.px[y][x] == KEY and all(c.px[y + dy][x + dx] != KEY
-                                         for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
-                c.px[y][x] = colour
-
-
-HAND = """
-.....................
-..........KKKKK......
-........KKWWWWWKK....
-.......KWWWWWWWWWSK..
-......KWWWWWWWWWWSK..
-......KWWWWWWWWWWSK..
-......KWGGGGGGGGWSK..
-.....KWWWWWWWWWWWWSK.
-....KWWWGWWWGWWWGWSK.
-...KWWWWGWWWGWWWGWSK.
-..KWWWWWGWWWGWWWGWSK.
-..KWSKWWGWWWGWWWGWSK.
-.KWK.KWK.KWK.KWK.KWK.
-.KWK.KWK.KWK.KWK.KWK.
-.KSK.KWK.KWK.KWK.KWK.
-.KWK.KWK.KWK.KWK.KWK.
-.KWK.KSK.KSK.KSK.KSK.
-.KWK.KWK.KWK.KWK.KWK.
-.KWK.KWK.KWK.KWK.KWK.
-..K..KWK.KWK.KWK.KWK.
-.....KWK.KWK.KWK.KWK.
-.....KSK.KSK.KSK.KSK.
-.....KWK.KWK.KWK.KWK.
-.....KWK.KWK.KWK.KWK.
-.....KWK.KWK.KWK..K..
-.....KSK.KWK.KSK.....
-.....KWK.KSK.KWK.....
-......K..KWK.KWK.....
-.........KWK..K......
-.........KWK.........
-..........K..........
-.....................
-"""
 
 
 def draw_all():
@@ -508,6 +529,8 @@ POSE_LEFT = {
     15: (-23, 211),   # shin
     14: (-22, 269),   # foot
 }
+
+
 SKULL_SCREEN = (384, 40)  # the skull's place on an 800 x 600 screen, pixels
 TWIPS = 15
 
@@ -593,16 +616,26 @@ def ico_bytes():
 # --- checks and output ---
 
 def check(pics):
+    """Stops with a message if a picture breaks a rule of the bone pictures."""
+    def fail(slot, what):
+        raise SystemExit(f"bone{slot:02d}: {what}")
+
     allowed = {KEY, WHITE, BLACK, SILVER, GRAY}
     for slot, c in pics.items():
-        assert (c.width, c.height) == SIZES[slot], slot
+        if (c.width, c.height) != SIZES[slot]:
+            fail(slot, f"size {c.width} x {c.height}, expected {SIZES[slot]}")
+        rows = [y for y in range(c.height) if any(v != KEY for v in c.px[y])]
+        if rows != list(range(rows[0], rows[-1] + 1)):
+            fail(slot, "a row of only key colour inside the bone")
         for y in range(c.height):
             for x in range(c.width):
-                assert c.px[y][x] in allowed
-                if x in (0, c.width - 1) or y in (0, c.height - 1):
-                    assert c.px[y][x] == KEY, (slot, x, y)
+                if c.px[y][x] not in allowed:
+                    fail(slot, f"pixel ({x}, {y}) has no colour of the palette")
+                if (x in (0, c.width - 1) or y in (0, c.height - 1)) and c.px[y][x] != KEY:
+                    fail(slot, f"pixel ({x}, {y}) lies on the key border")
     for right, twin in TWINS.items():
-        assert pics[right].px == pics[twin].mirrored().px
+        if pics[right].px != pics[twin].mirrored().px:
+            fail(right, f"not the mirror image of bone{twin:02d}")
 
 
 def main():

@@ -185,8 +185,8 @@ TEST_F(StartupTest, ANumberOutOfRangeStopsStartUpNamingFileSectionAndKey) {
       {PoseFile({{"頭蓋骨", "2147483648", "0"}}), "頭蓋骨", "X"},
       {PoseFile({{"頭蓋骨", "0", "-1E12"}}), "頭蓋骨", "Y"},
       {PoseFile({{"頭蓋骨", "0", "0"}, {"腕L2", "5", "&HFFFFFFFFF"}}), "腕L2", "Y"},
-      // The stored numbers fit; their sum does not.
-      {PoseFile({{"頭蓋骨", "2147483000", "0"}, {"脚R3", "1000", "0"}}), "脚R3", "X"},
+      // The stored numbers fit; their sum does not (the skull is partly on the screen).
+      {PoseFile({{"頭蓋骨", "-300", "0"}, {"脚R3", "-2147483648", "0"}}), "脚R3", "X"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section + " " + c.key);

@@ -3,8 +3,10 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(_triple x86_64-w64-mingw32)
-find_program(CMAKE_C_COMPILER NAMES ${_triple}-gcc REQUIRED)
-find_program(CMAKE_CXX_COMPILER NAMES ${_triple}-g++ REQUIRED)
+# The posix thread model where there is a choice: GoogleTest needs std::mutex, which the
+# win32 model of GCC 12 lacks.
+find_program(CMAKE_C_COMPILER NAMES ${_triple}-gcc-posix ${_triple}-gcc REQUIRED)
+find_program(CMAKE_CXX_COMPILER NAMES ${_triple}-g++-posix ${_triple}-g++ REQUIRED)
 find_program(CMAKE_RC_COMPILER NAMES ${_triple}-windres REQUIRED)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${_triple})

@@ -33,19 +33,19 @@ class UniqueFile {
   HANDLE handle_;
 };
 
-// The file a symbolic link ends at, the file itself when it is none, or nothing when the
-// name is a link whose target is missing.
+// The file at the end of any chain of symbolic links, the name itself for a file not yet
+// there, or nothing when it cannot be told (a link whose target is missing, no access).
 std::optional<std::wstring> FinalTarget(const std::wstring& file) {
-  const DWORD attributes = GetFileAttributesW(file.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    return GetLastError() == ERROR_FILE_NOT_FOUND ? std::optional<std::wstring>(file) : std::nullopt;
-  }
-  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return file;
-  // Opening without access rights follows the link chain to its end.
+  // Opening without access rights follows every link to the end.
   UniqueFile handle(CreateFileW(file.c_str(), 0,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!handle.valid()) return std::nullopt;
+  if (!handle.valid()) {
+    const DWORD error = GetLastError();
+    const bool absent = GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES;
+    return error == ERROR_FILE_NOT_FOUND && absent ? std::optional<std::wstring>(file)
+                                                   : std::nullopt;
+  }
   std::wstring target(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetFinalPathNameByHandleW(handle.get(), target.data(),

@@ -218,29 +218,34 @@ PELVIS_LEFT = """
     ...WWWWWWWWWWWWWWWWWWWW
     ...WWWWWWWWWWWWW.WWWWWW
     ....WWWWWWWWWWW....WWWW
-    ....WWWWWWWWWW......WWW
-    .....WWWWWWWWW.......WW
-    .....WWWWWWWW.........W
-    ......WWWWWWW..........
-    ......WWWWWWW..........
-    .....WWWWWWWW..........
-    ....WWWWWWWWW..........
-    ....WWWWWWWWW..........
-    ....WWWWWWWWW..........
-    ....WWWWWWWWW..........
-    ....WWWWWWWWWW.........
-    .....WWWWWWWWWW........
-    .....WWWWWWWWWWWW......
-    ......WWWWWWWWWWWWWWWWW
+    ....WWWWWWWWWWW.....WWW
+    ....WWWWWWWWWWW......WW
+    ...WWWWWWWWWWWW.......W
+    ..WWWWWWWWWWWWW........
+    .WWWWWWWWWWWWWW........
+    .WWWWWWWWWWWWWW........
+    .WWWWWWWWWWWWWW........
+    .WWWWWWWWWWWWWW........
+    .WWWWWWWWWWWWWW........
+    .WWWWWWWWWWWWWW........
+    .WWWWWWWWWWWWWWW.......
+    ..WWWWWWWWWWWWWWW......
+    ...WWWWWWWWWWWWWWWW....
+    ....WWWWWWWWWWWWWWWWWWW
+    .....WWWWWW...WWWWWWWWW
+    .....WWWWW.....WWWWWWWW
+    .....WWWWW.....WWWWWWWW
     ......WWWWW...WWWWWWWWW
-    ......WWWW.....WWWWWWWW
-    ......WWWW.....WWWWWWWW
-    .......WWWW...WWWWWWWWW
-    .......WWWWWWWWWWWW....
-    ........WWWWWWWWW......
+    ......WWWWWWWWWWWWW....
+    .......WWWWWWWWWW......
     ........WWWWW..........
     .......................
 """
+
+
+SOCKET_Y = 22.5  # centre of the left hip socket in the pelvis picture (pixel centres)
+SOCKET_R = 4.6
+SOCKETS_X = (7.5, 45 - 7.5)
 
 
 def draw_pelvis():
@@ -248,11 +253,16 @@ def draw_pelvis():
     c = Canvas.from_text("\n".join(row + row[::-1] for row in half))
     c.contour(BLACK)
     rim(c)
-    # Hip sockets: a gray cup with its lit lower rim.
-    for sx in (8, 37):
-        spans(c, {21: (sx - 1, sx + 1), 22: (sx - 2, sx + 2), 23: (sx - 2, sx + 2), 24: (sx - 2, sx + 2),
-                  25: (sx - 1, sx + 1)}, GRAY)
-        paint(c, [(sx + 1, 24), (sx + 2, 23), (sx, 25)], SILVER)
+    # Hip sockets: a round gray cup, a little larger than the femur head that sits in it, so
+    # that a dark rim shows round the head; its lower inner wall catches the light.
+    for cx in SOCKETS_X:
+        c.fill_ellipse(cx, SOCKET_Y, SOCKET_R, SOCKET_R, GRAY)
+        for y in range(c.height):
+            for x in range(c.width):
+                d = math.hypot(x - cx, y - SOCKET_Y)
+                lit = (x - cx) * (1 if cx < 23 else -1) + (y - SOCKET_Y)
+                if c.px[y][x] == GRAY and SOCKET_R - 1.6 < d <= SOCKET_R and lit > 2.5:
+                    c.px[y][x] = SILVER
     # Joints between the sacrum and the wings.
     paint(c, [(16, 5), (16, 6), (17, 7), (17, 8), (17, 9), (18, 10), (18, 11)], GRAY)
     paint(c, [(29, 5), (29, 6), (28, 7), (28, 8), (28, 9), (27, 10), (27, 11)], GRAY)
@@ -464,26 +474,27 @@ def draw_hand():
     return c
 
 
+FEMUR_HEAD = (17.5, 5.5)  # centre of the femur head in the thigh picture (pixel centres)
+FEMUR_HEAD_R = 3.6
+
+
 def draw_femur():
     c = Canvas(25, 77)
-    c.fill_ellipse(17.5, 4.5, 3.5, 3.4, WHITE)  # head, inner side
-    c.thick_line(16.5, 6.5, 10, 10.5, 2.0, WHITE)  # neck
-    c.fill_ellipse(6, 9, 2.5, 4, WHITE)  # greater trochanter
-    bar(c, [(8, 10), (10.5, 30), (18, 64)], 5)  # shaft, slanting in to the knee
-    spans(c, {58: (14, 20), 59: (14, 21), 60: (14, 21), 61: (13, 22), 62: (13, 22), 63: (13, 23),
-              64: (13, 23), 65: (13, 23), 66: (13, 23), 67: (13, 23), 68: (13, 23), 69: (13, 23),
-              70: (13, 23), 71: (13, 23), 72: [(13, 17), (19, 23)], 73: [(14, 17), (19, 22)],
-              74: [(15, 16), (20, 21)]})  # condyles
+    hx, hy = FEMUR_HEAD
+    c.fill_ellipse(hx, hy, FEMUR_HEAD_R, FEMUR_HEAD_R, WHITE)  # head, inner side
+    c.thick_line(hx - 1, hy + 1.5, 10, 11, 2.2, WHITE)  # neck, down and out to the trochanter
+    c.fill_ellipse(7.5, 11, 2.6, 3.2, WHITE)  # greater trochanter, outer side
+    c.fill_ellipse(12.5, 16.5, 1.6, 1.6, WHITE)  # lesser trochanter, inner side
+    bar(c, [(9, 11), (18, 58)], 5)  # shaft, slanting straight in to the knee
+    spans(c, {57: (16, 20), 58: (15, 21), 59: (15, 21), 60: (14, 22), 61: (14, 22), 62: (14, 22),
+              63: (13, 23), 64: (13, 23), 65: (13, 23), 66: (13, 23), 67: (13, 23), 68: (13, 23),
+              69: (13, 23), 70: (13, 23), 71: [(13, 17), (19, 23)],
+              72: [(14, 16), (20, 22)]})  # the knee end flares into two rounded condyles
     c.clear_border()
     c.contour(BLACK)
     rim(c)
-    # The kneecap in front of the joint.
-    for y, (x0, x1) in {63: (17, 19), 64: (16, 20), 65: (16, 20), 66: (16, 20), 67: (17, 19)}.items():
-        for x in range(x0, x1 + 1):
-            edge = y in (63, 67) or x in (x0, x1)
-            c.set(x, y, SILVER if edge else WHITE)
-    paint(c, [(20, 65), (20, 66), (19, 67)], GRAY)
-    paint(c, [(18, 70), (18, 71)], GRAY)
+    paint(c, [(18, 68), (18, 69)], GRAY)  # the groove between the condyles
+    paint(c, [(19, 8), (20, 7)], SILVER)  # roundness of the head
     c.clear_border()
     return c
 
@@ -491,7 +502,7 @@ def draw_femur():
 def draw_shin():
     c = Canvas(17, 67)
     spans(c, {1: (4, 14), 2: (3, 15), 3: (3, 15), 4: (3, 15), 5: (4, 14), 6: (6, 14), 7: (7, 13),
-              8: (7, 13)})  # plateau
+              8: (7, 13)})  # the plateau under the condyles
     c.fill_ellipse(3, 6.5, 1.6, 2, WHITE)  # head of the fibula
     bar(c, [(10, 8), (10, 58)], 5)  # tibia
     bar(c, [(3, 7), (3.5, 40), (3.5, 60)], 3)  # fibula
@@ -501,7 +512,6 @@ def draw_shin():
     c.clear_border()
     c.contour(BLACK)
     rim(c)
-    paint(c, [(8, 3), (9, 3), (10, 3)], GRAY)
     paint(c, [(9, 61), (10, 61)], GRAY)
     c.clear_border()
     return c
@@ -575,18 +585,18 @@ def draw_all():
 
 SKULL_AT = (384, 40)  # pixels on an 800 x 600 screen
 LEFT_POSE = {  # slot: (x, y) of the left-hand and centre bones
-    0: (-9, 48),  # shoulder blade
-    2: (-7, 50),  # back ribs
-    3: (-7, 125),  # pelvis
-    4: (8, 31),  # spine
-    5: (-7, 50),  # front ribs
-    6: (-7, 44),  # clavicle
-    7: (-28, 127),  # hand
-    8: (-19, 91),  # forearm
-    9: (-14, 48),  # upper arm
-    13: (-15, 144),  # thigh
-    14: (-5, 278),  # foot
-    15: (-6, 216),  # shin
+    0: (-9, 53),  # shoulder blade
+    2: (-7, 55),  # back ribs
+    3: (-7, 130),  # pelvis
+    4: (8, 36),  # spine
+    5: (-7, 55),  # front ribs
+    6: (-7, 49),  # clavicle
+    7: (-28, 132),  # hand
+    8: (-19, 96),  # forearm
+    9: (-14, 53),  # upper arm
+    13: (-17, 147),  # thigh: its head centred in the hip socket
+    14: (-7, 281),  # foot
+    15: (-8, 219),  # shin: its plateau just under the condyles
 }
 
 

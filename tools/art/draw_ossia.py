@@ -294,6 +294,29 @@ def rib_path(i, d_from, d_to, sink=0.0):
     return pts
 
 
+def fill_small_holes(c, limit, colour=WHITE):
+    """Fills every enclosed key area of at most `limit` pixels: holes too small to read."""
+    seen = set()
+    for y in range(c.height):
+        for x in range(c.width):
+            if c.px[y][x] != KEY or (x, y) in seen:
+                continue
+            area, todo, open_ = [], [(x, y)], False
+            seen.add((x, y))
+            while todo:
+                px, py = todo.pop()
+                area.append((px, py))
+                for nx, ny in ((px + 1, py), (px - 1, py), (px, py + 1), (px, py - 1)):
+                    if not c.inside(nx, ny):
+                        open_ = True
+                    elif c.px[ny][nx] == KEY and (nx, ny) not in seen:
+                        seen.add((nx, ny))
+                        todo.append((nx, ny))
+            if not open_ and len(area) <= limit:
+                for px, py in area:
+                    c.px[py][px] = colour
+
+
 def draw_ribs_back():
     c = Canvas(46, 48)
     # Each rib arches from the spine out and round to the flank.
@@ -304,6 +327,9 @@ def draw_ribs_back():
     c.fill_rect(19, 3, 23, 46, WHITE)
     symmetrize(c)
     c.clear_border()
+    fill_small_holes(c, 12)  # no pinholes where the first ribs close round the spine ...
+    for cx in (16.5, 45 - 16.5):  # ... but one clear gap under each first rib
+        hole(c, cx, 6.5, 2.3, 1.6)
     c.contour(BLACK)
     # Seen through the chest, the back ribs lie in shade (silver, gray on their lower edge);
     # out at the flanks, where they turn towards the viewer, they catch the light.
@@ -320,8 +346,9 @@ def draw_ribs_back():
 
 def draw_ribs_front():
     c = Canvas(46, 48)
-    # Front ends of the ribs, from the sternum out to where they meet the back part.
-    for i in range(7):
+    # Front ends of the ribs, from the sternum out to where they meet the back part; the first
+    # rib's short front end lies under the collarbone and is left out.
+    for i in range(1, 7):
         c.polyline(rib_path(i, 1.5, RIB_HALF[i] * 0.8, sink=0.8), 1.5, WHITE)
     # The costal margin: the arch of cartilage under the sternum.
     c.polyline([(22.5, 37), (19, 38.5), (14, 41), (9, 43.5), (6, 45)], 1.5, WHITE)

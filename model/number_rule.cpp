@@ -18,7 +18,8 @@ class Scanner {
 
   // The next character that counts, or -1 at the end.
   int Peek() {
-    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n')) {
+    while (pos_ < text_.size() &&
+           (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n')) {
       ++pos_;
     }
     return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : -1;
@@ -119,7 +120,7 @@ std::optional<std::int32_t> DecimalNumber(Scanner& scan) {
   // Decide far-off magnitudes here, so the conversion below never leaves double's range.
   const std::int64_t leadingPower = static_cast<std::int64_t>(digits.size()) - 1 + exponent;
   if (leadingPower > 10) return std::nullopt;  // at least 10^11
-  if (leadingPower < -1) return 0;              // below 0.1
+  if (leadingPower < -1) return 0;             // below 0.1
   if (sticky) {
     digits.push_back('1');
     --exponent;

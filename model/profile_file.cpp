@@ -55,10 +55,10 @@ enum class LineKind { kOther, kSection, kKey };
 // One line of the file, offsets relative to the line's start.
 struct ParsedLine {
   LineKind kind = LineKind::kOther;
-  std::string_view name;      // section name or key, trimmed
-  std::size_t nameEnd = 0;    // key: end of the key's text
-  bool hasEquals = false;     // key: "key=value" rather than a bare "key"
-  std::size_t valueBegin = 0; // key: the trimmed value, possibly empty
+  std::string_view name;       // section name or key, trimmed
+  std::size_t nameEnd = 0;     // key: end of the key's text
+  bool hasEquals = false;      // key: "key=value" rather than a bare "key"
+  std::size_t valueBegin = 0;  // key: the trimmed value, possibly empty
   std::size_t valueEnd = 0;
 };
 
@@ -86,7 +86,7 @@ ParsedLine ParseLine(std::string_view line) {
   // '=' is below the range of second bytes, so a plain search finds the real one.
   parsed.kind = LineKind::kKey;
   const std::size_t equals = line.find('=', begin);
-  if (equals == std::string_view::npos || equals >= end) {
+  if (equals == std::string_view::npos) {
     parsed.name = line.substr(begin, end - begin);
     parsed.nameEnd = end;
     return parsed;
@@ -103,10 +103,10 @@ ParsedLine ParseLine(std::string_view line) {
 // Where a key stands in the file, or where it would go. Offsets are into the file.
 struct Location {
   bool sectionFound = false;
-  std::size_t insertAt = 0;        // after the section's last key line (or its header)
-  bool insertNeedsNewline = false; // that line is the file's last and has no line end
+  std::size_t insertAt = 0;         // after the section's last key line (or its header)
+  bool insertNeedsNewline = false;  // that line is the file's last and has no line end
   bool keyFound = false;
-  ParsedLine key;                  // offsets made absolute
+  ParsedLine key;  // offsets made absolute
 };
 
 Location Locate(std::string_view file, std::string_view section, std::string_view key) {
@@ -185,8 +185,8 @@ std::optional<std::string> FindProfileValue(std::string_view file, std::string_v
   return std::string(value);
 }
 
-std::string StoreProfileValue(std::string_view file, std::string_view section,
-                              std::string_view key, std::string_view value) {
+std::string StoreProfileValue(std::string_view file, std::string_view section, std::string_view key,
+                              std::string_view value) {
   section = Trim(section);
   key = Trim(key);
   const Location location = Locate(file, section, key);

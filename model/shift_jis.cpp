@@ -7,7 +7,7 @@ namespace model {
 namespace {
 
 struct Kanji {
-  char32_t code;             // Unicode code point
+  char32_t code;              // Unicode code point
   unsigned char lead, trail;  // code page 932 bytes
 };
 

@@ -34,7 +34,8 @@ std::optional<std::int32_t> Reference(const std::string& raw) {
     const int base = match[1].str() == "H" || match[1].str() == "h" ? 16 : 8;
     double value = 0;
     for (char c : match[2].str()) {
-      const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10;
+      const int digit =
+          std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10;
       if (digit >= base) break;
       value = value * base + digit;
     }

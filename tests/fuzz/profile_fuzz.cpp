@@ -6,8 +6,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,7 +76,8 @@ std::optional<std::string> ReferenceFind(std::string_view file, std::string_view
     }
     if (!inside) continue;
     const std::size_t equals = line.find('=');
-    const std::string_view name = equals == std::string_view::npos ? line : Trim(line.substr(0, equals));
+    const std::string_view name =
+        equals == std::string_view::npos ? line : Trim(line.substr(0, equals));
     if (!SameName(name, key)) continue;
     std::string_view value = equals == std::string_view::npos ? "" : Trim(line.substr(equals + 1));
     if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0]) {

@@ -1,10 +1,9 @@
 // What only POSIX systems have: permission bits, owners, pipes, size limits.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "model/atomic_file.h"
 #include "model/profile_file.h"

@@ -54,7 +54,8 @@ TEST_F(AtomicFileWin32Test, SymbolicLinkIsFollowedAndKept) {
   WriteFile(real, "[A]\r\nX=1\r\n");
   // Without developer mode or the privilege there are no links; Wine 8 reports success
   // and makes none.
-  if (!CreateSymbolicLinkW(link.c_str(), L"real.ini", SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+  if (!CreateSymbolicLinkW(link.c_str(), L"real.ini",
+                           SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
       GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) {
     GTEST_SKIP() << "no symbolic links here";
   }

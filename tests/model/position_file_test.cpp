@@ -22,7 +22,8 @@ TEST(PositionFile, PathIsFolderOneSeparatorAndTheCharactersName) {
   const std::pair<std::string, std::string> cases[] = {
       {root, root + file},
       {root + "Games", root + "Games" + separator + file},
-      {root + "Games" + separator + "Skeleton", root + "Games" + separator + "Skeleton" + separator + file},
+      {root + "Games" + separator + "Skeleton",
+       root + "Games" + separator + "Skeleton" + separator + file},
       {root + "Games" + separator, root + "Games" + separator + file},
   };
   for (const auto& [folder, path] : cases) {

@@ -30,10 +30,9 @@ class TempFolderTest : public ::testing::Test {
     std::error_code ignored;
     // Give back write permission so a read-only fixture can be removed.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_, ignored)) {
-      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add |
-                                       std::filesystem::perm_options::nofollow,
-                                   ignored);
+      std::filesystem::permissions(
+          entry.path(), std::filesystem::perms::owner_all,
+          std::filesystem::perm_options::add | std::filesystem::perm_options::nofollow, ignored);
     }
     std::filesystem::remove_all(folder_, ignored);
   }

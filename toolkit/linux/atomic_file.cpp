@@ -1,6 +1,8 @@
 // Whole-file replacement on POSIX: a new file beside the old one, flushed, then renamed
 // over it, so the settings file is either the old one or the new one, never a torn one.
 
+#include "model/atomic_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +11,6 @@
 #include <cerrno>
 #include <optional>
 #include <string>
-
-#include "model/atomic_file.h"
 
 namespace model {
 
@@ -36,16 +36,12 @@ std::optional<std::filesystem::path> FinalTarget(std::filesystem::path file) {
   return std::nullopt;
 }
 
-// What the user set on the file stays as it was: no write permission for us by its mode
-// means no write, even where we could rename over it (a root process, a writable folder).
+// What the user set on the file stays as it was. The system's own check covers modes,
+// groups, access lists and read-only mounts; root passes it whatever the mode says, so for
+// root a file without any write bit counts as read-only.
 bool IsWritableForUs(const struct stat& info, const std::filesystem::path& file) {
-  mode_t bit = S_IWOTH;
-  if (info.st_uid == geteuid()) {
-    bit = S_IWUSR;
-  } else if (info.st_gid == getegid()) {
-    bit = S_IWGRP;
-  }
-  return (info.st_mode & bit) != 0 && faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
+  if (faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  return geteuid() != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

@@ -1,14 +1,14 @@
 // Whole-file replacement on Windows: a new file beside the old one, flushed, then moved over
 // it, so the settings file is either the old one or the new one, never a torn one.
 
+#include "model/atomic_file.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
 #include <optional>
 #include <string>
-
-#include "model/atomic_file.h"
 
 namespace model {
 
@@ -48,9 +48,9 @@ std::optional<std::wstring> FinalTarget(const std::wstring& file) {
   }
   std::wstring target(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetFinalPathNameByHandleW(handle.get(), target.data(),
-                                                   static_cast<DWORD>(target.size()),
-                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    const DWORD length =
+        GetFinalPathNameByHandleW(handle.get(), target.data(), static_cast<DWORD>(target.size()),
+                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (length == 0) return std::nullopt;
     if (length < target.size()) {
       target.resize(length);
@@ -106,7 +106,7 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
     temporary = prefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
                 std::to_wstring(counter++) + L".tmp";
     created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL | kept, nullptr);
+                          kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr);
     if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
   }
   UniqueFile out(created);

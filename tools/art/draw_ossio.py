@@ -250,8 +250,15 @@ def pelvis():
     for x0, x1, y in ((4, 12, 3), (3, 4, 4), (13, 14, 4)):
         hline(c, x0, x1, y, SILVER, only=(WHITE,))        # the rim of the iliac crest
         hline(c, 45 - x1, 45 - x0, y, SILVER, only=(WHITE,))
-    for cx in (6.5, 39.5):
-        disc(c, cx, 23, 2.6, 2.8, GRAY)                   # hip sockets
+    # Hip sockets: gray cups a pixel wider than the femur heads that sit in them, so that a
+    # dark rim shows round each head; the contour stays.
+    cup = Canvas(c.width, c.height)
+    for cx in (7.5, 46 - 7.5):
+        disc(cup, cx, 22.5, 6.1, 6.1, GRAY)
+    for y in range(c.height):
+        for x in range(c.width):
+            if cup.px[y][x] == GRAY and c.px[y][x] in (WHITE, SILVER):
+                c.px[y][x] = GRAY
     return c
 
 
@@ -400,30 +407,30 @@ FOOT = """
 .KWWWWWGWWWWSK.
 .KSWWWWGWWWSSK.
 .KGGGGGGGGGGGK.
+.KWWWWWWWWWWSK.
+.KWWWWWWWWWWSK.
+.KWWWWWWWWWWSK.
+.KWWWWWWWWWWSK.
+.KWWWWWWWWWWSK.
+.KWWWWWWWWWWSK.
+.KWWWWWWWWWWSK.
+.KWSWSWSWSWWSK.
+.KWSWSWSWSWWSK.
+.KWSWSWSWSWWSK.
+.KWSWSWSWSWWSK.
 .KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KWGWGWGWGWWSK.
-.KSGSGSGSGSSSK.
+.KSKSKSKSKSSSK.
 .KWKWKWKWKWWSK.
 .KWKWKWKWKWWSK.
+.KSKWKWKWKWWSK.
 .KWKWKWKWKWWSK.
-.KSKSKSKSKWWSK.
-..KKWKWKWKWWSK.
-...KWKWKWKSSSK.
-....KKWKWKWWSK.
+.KWKSKWKWKSWSK.
+..KKWKSKWKWWSK.
+....KKWKSKWWSK.
 ......KKWKWWSK.
+.......KWKWWSK.
 ........KKWWSK.
+.........KSWSK.
 .........KWWSK.
 ..........KKK..
 ...............

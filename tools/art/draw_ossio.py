@@ -172,8 +172,19 @@ SCAPULA = """
 
 def scapula():
     """Acromion over the socket of the shoulder joint (gray), the thick outer border running
-    down to the lower angle."""
-    return Canvas.from_text(SCAPULA)
+    down to the lower angle; inside, the spine of the scapula as a lit ridge with its shadow
+    below, rising from the acromion to the inner border, and the hollow under it in shade."""
+    c = Canvas.from_text(SCAPULA)
+    for x in range(6, 20):
+        y = 6 + (x - 6) * 3 // 14
+        hline(c, x, x, y, WHITE, only=(WHITE,))
+        hline(c, x, x, y + 1, GRAY, only=(WHITE,))           # under the ridge
+    for y in range(9, 17):
+        for x in range(c.width):
+            if ((x - 13.5) / 3.6) ** 2 + ((y - 12.5) / 3.4) ** 2 <= 1 and c.px[y][x] == WHITE:
+                c.px[y][x] = SILVER                            # the hollow of the blade
+    put(c, [(5, 5), (6, 5)], GRAY)                            # the coracoid's shadow by the socket
+    return c
 
 
 BACK_RIBS = [  # start y at the spine, outermost x, drop, tail

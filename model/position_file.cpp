@@ -22,7 +22,7 @@ std::string ReadIni(const std::filesystem::path& folder, std::string_view sectio
   const std::optional<std::string> sectionBytes = ToShiftJis(section);
   const std::optional<std::string> keyBytes = ToShiftJis(key);
   if (!sectionBytes || !keyBytes) return {};
-  return ReadProfileString(IniPath(folder), *sectionBytes, *keyBytes);
+  return ReadProfileValue(IniPath(folder), *sectionBytes, *keyBytes);
 }
 
 void WriteIni(const std::filesystem::path& folder, std::string_view section, std::string_view key,
@@ -30,7 +30,7 @@ void WriteIni(const std::filesystem::path& folder, std::string_view section, std
   const std::optional<std::string> sectionBytes = ToShiftJis(section);
   const std::optional<std::string> keyBytes = ToShiftJis(key);
   if (!sectionBytes || !keyBytes) return;
-  WriteProfileString(IniPath(folder), *sectionBytes, *keyBytes, value);
+  WriteProfileValue(IniPath(folder), *sectionBytes, *keyBytes, value);
 }
 
 }  // namespace model

@@ -215,7 +215,7 @@ std::string StoreProfileValue(std::string_view file, std::string_view section, s
   return out;
 }
 
-std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
+std::string ReadProfileValue(const std::filesystem::path& file, std::string_view section,
                               std::string_view key) {
   const FileBytes contents = ReadWholeFile(file);
   if (contents.state != FileState::kRead) return {};
@@ -236,7 +236,7 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
   return std::string(text);
 }
 
-void WriteProfileString(const std::filesystem::path& file, std::string_view section,
+void WriteProfileValue(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value) {
   const FileBytes contents = ReadWholeFile(file);
   // A file we cannot read completely is not ours to rewrite.

@@ -26,12 +26,12 @@ std::string StoreProfileValue(std::string_view file, std::string_view section,
 
 // The stored value, trimmed, at most kMaxProfileValue bytes; empty when the file, the
 // section or the key does not exist or the file cannot be read.
-std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
+std::string ReadProfileValue(const std::filesystem::path& file, std::string_view section,
                               std::string_view key);
 
 // Stores the value through a temporary file and an atomic rename. A write that fails
 // (read-only file, full disk, missing folder) leaves the old file as it was and is not reported.
-void WriteProfileString(const std::filesystem::path& file, std::string_view section,
+void WriteProfileValue(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value);
 
 }  // namespace model

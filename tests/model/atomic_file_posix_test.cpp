@@ -58,8 +58,8 @@ TEST_F(AtomicFilePosixTest, UnreadableFileReadsEmptyAndIsNotReplaced) {
     ASSERT_EQ(chmod(folder().c_str(), 0777), 0);
     ASSERT_EQ(seteuid(65534), 0);
   }
-  const std::string read = ReadProfileString(file, "A", "X");
-  WriteProfileString(file, "A", "X", "2");
+  const std::string read = ReadProfileValue(file, "A", "X");
+  WriteProfileValue(file, "A", "X", "2");
   if (root) {
     ASSERT_EQ(seteuid(0), 0);
   }
@@ -73,8 +73,8 @@ TEST_F(AtomicFilePosixTest, UnreadableFileReadsEmptyAndIsNotReplaced) {
 TEST_F(AtomicFilePosixTest, PipeInPlaceOfTheFileDoesNotBlock) {
   const std::filesystem::path file = folder() / "pose.ini";
   ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
-  EXPECT_EQ(ReadProfileString(file, "A", "X"), "");
-  WriteProfileString(file, "A", "X", "2");
+  EXPECT_EQ(ReadProfileValue(file, "A", "X"), "");
+  WriteProfileValue(file, "A", "X", "2");
   EXPECT_TRUE(std::filesystem::is_fifo(file));
   EXPECT_EQ(Entries(), std::vector<std::string>{"pose.ini"});
 }
@@ -82,7 +82,7 @@ TEST_F(AtomicFilePosixTest, PipeInPlaceOfTheFileDoesNotBlock) {
 TEST_F(AtomicFilePosixTest, DanglingLinkGetsItsTargetCreated) {
   const std::filesystem::path file = folder() / "pose.ini";
   std::filesystem::create_symlink("target.ini", file);
-  WriteProfileString(file, "A", "X", "2");
+  WriteProfileValue(file, "A", "X", "2");
   EXPECT_TRUE(std::filesystem::is_symlink(file));
   EXPECT_EQ(ReadFile(folder() / "target.ini"), "[A]\r\nX=2\r\n");
 }
@@ -92,7 +92,7 @@ TEST_F(AtomicFilePosixTest, LinkLoopIsAFailure) {
   std::filesystem::create_symlink("other.ini", file);
   std::filesystem::create_symlink("pose.ini", folder() / "other.ini");
   EXPECT_FALSE(ReplaceFileAtomically(file, "new"));
-  EXPECT_EQ(ReadProfileString(file, "A", "X"), "");
+  EXPECT_EQ(ReadProfileValue(file, "A", "X"), "");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"other.ini", "pose.ini"}));
 }
 

@@ -26,7 +26,7 @@ TEST_F(AtomicFileTest, ReadOnlyFileStaysUnchanged) {
                                          std::filesystem::perms::group_read |
                                          std::filesystem::perms::others_read);
   EXPECT_FALSE(ReplaceFileAtomically(file, "new"));
-  WriteProfileString(file, "A", "X", "2");
+  WriteProfileValue(file, "A", "X", "2");
   EXPECT_EQ(ReadFile(file), "[A]\r\nX=1\r\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"pose.ini"});
 }
@@ -42,11 +42,11 @@ TEST_F(AtomicFileTest, SymbolicLinkIsFollowedAndKept) {
   if (!error) std::filesystem::create_symlink("link.ini", chain, error);
   if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
 
-  WriteProfileString(chain, "A", "X", "2");
+  WriteProfileValue(chain, "A", "X", "2");
   EXPECT_TRUE(std::filesystem::is_symlink(chain));
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadFile(real), "[A]\r\nX=2\r\n");
-  EXPECT_EQ(ReadProfileString(chain, "A", "X"), "2");
+  EXPECT_EQ(ReadProfileValue(chain, "A", "X"), "2");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"chain.ini", "link.ini", "real"}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder() / "real"),
                           std::filesystem::directory_iterator()),

@@ -1,7 +1,6 @@
 // What only Windows has: the read-only attribute, hidden files, files held open.
 #include <windows.h>
 // <windows.h> maps this name onto its own narrow-character function.
-#undef WriteProfileString
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,7 @@ TEST_F(AtomicFileWin32Test, ReadOnlyAttributeKeepsTheFile) {
   const std::filesystem::path file = folder() / "pose.ini";
   WriteFile(file, "[A]\r\nX=1\r\n");
   ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
-  WriteProfileString(file, "A", "X", "2");
+  WriteProfileValue(file, "A", "X", "2");
   EXPECT_EQ(ReadFile(file), "[A]\r\nX=1\r\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"pose.ini"});
   SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -59,7 +58,7 @@ TEST_F(AtomicFileWin32Test, SymbolicLinkIsFollowedAndKept) {
       GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) {
     GTEST_SKIP() << "no symbolic links here";
   }
-  WriteProfileString(link, "A", "X", "2");
+  WriteProfileValue(link, "A", "X", "2");
   EXPECT_NE(GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
   EXPECT_EQ(ReadFile(real), "[A]\r\nX=2\r\n");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"link.ini", "real.ini"}));

@@ -198,15 +198,15 @@ TEST_F(ProfileFileOnDisk, ReadCutsTheValueLikeTheOriginalBuffer) {
   const std::filesystem::path file = folder() / "cut.ini";
   for (const CutCase& c : cases) {
     WriteFile(file, "[A]\r\nX=" + c.stored + "\r\n");
-    EXPECT_EQ(ReadProfileString(file, "A", "X"), c.read) << c.stored.size();
+    EXPECT_EQ(ReadProfileValue(file, "A", "X"), c.read) << c.stored.size();
   }
 }
 
 TEST_F(ProfileFileOnDisk, MissingFileReadsEmptyAndWriteCreatesIt) {
   const std::filesystem::path file = folder() / "new.ini";
-  EXPECT_EQ(ReadProfileString(file, "A", "X"), "");
+  EXPECT_EQ(ReadProfileValue(file, "A", "X"), "");
   EXPECT_FALSE(std::filesystem::exists(file));
-  WriteProfileString(file, "A", "X", "1");
+  WriteProfileValue(file, "A", "X", "1");
   EXPECT_EQ(ReadFile(file), "[A]\r\nX=1\r\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"new.ini"});
 }
@@ -215,16 +215,16 @@ TEST_F(ProfileFileOnDisk, LargeFileIsReadAndRewrittenWhole) {
   const std::filesystem::path file = folder() / "large.ini";
   const std::string filler = "[Filler]\r\n" + std::string(50 << 20, 'z') + "\r\n";
   WriteFile(file, filler + "[A]\r\nX=1\r\n");
-  EXPECT_EQ(ReadProfileString(file, "A", "X"), "1");
-  WriteProfileString(file, "A", "X", "22");
+  EXPECT_EQ(ReadProfileValue(file, "A", "X"), "1");
+  WriteProfileValue(file, "A", "X", "22");
   EXPECT_EQ(ReadFile(file), filler + "[A]\r\nX=22\r\n");
 }
 
 TEST_F(ProfileFileOnDisk, DirectoryInPlaceOfTheFileIsLeftAlone) {
   const std::filesystem::path file = folder() / "dir.ini";
   std::filesystem::create_directory(file);
-  EXPECT_EQ(ReadProfileString(file, "A", "X"), "");
-  WriteProfileString(file, "A", "X", "1");
+  EXPECT_EQ(ReadProfileValue(file, "A", "X"), "");
+  WriteProfileValue(file, "A", "X", "1");
   EXPECT_TRUE(std::filesystem::is_directory(file));
   EXPECT_TRUE(std::filesystem::is_empty(file));
   EXPECT_EQ(Entries(), std::vector<std::string>{"dir.ini"});

@@ -15,7 +15,7 @@ struct BoneSize {
 };
 
 struct CharacterData {
-  // Settings file base name, program name and the version dialog's title: "OSSIO" or "OSSIA".
+  // The character's name: settings file base name, program name and the version dialog's title.
   std::string_view name;
   // Window sizes by slot (0..19), twips; each is the picture's pixel size times 15.
   std::array<BoneSize, 20> sizes;

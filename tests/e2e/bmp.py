@@ -1,0 +1,74 @@
+"""24-bit BMP files read without any imaging library, and the outline rule applied to them."""
+
+import struct
+
+KEY = (255, 0, 255)  # magenta: outside the bone
+
+
+class Image:
+    """Pixels as rows of (r, g, b) tuples, top row first."""
+
+    def __init__(self, width, height, rows):
+        self.width = width
+        self.height = height
+        self.rows = rows
+
+    def at(self, x, y):
+        return self.rows[y][x]
+
+
+def read_bmp(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:2] != b"BM":
+        raise ValueError(f"{path}: not a BMP file")
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height, planes, bits, compression = struct.unpack_from("<iiHHI", data, 18)
+    if bits != 24 or compression != 0:
+        raise ValueError(f"{path}: {bits}-bit, compression {compression}; expected 24-bit BI_RGB")
+    top_down = height < 0
+    height = abs(height)
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height):
+        start = offset + stride * y
+        row = data[start:start + width * 3]
+        rows.append([(row[i + 2], row[i + 1], row[i]) for i in range(0, width * 3, 3)])
+    if not top_down:
+        rows.reverse()
+    return Image(width, height, rows)
+
+
+def ppm_layout(data):
+    """Where the pixels of a binary PPM (P6, maxval 255) start, and its width and height."""
+    fields = []
+    pos = 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos) + 1
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    if fields[0] != b"P6" or int(fields[3]) != 255:
+        raise ValueError("expected a P6 PPM with maxval 255")
+    return pos + 1, int(fields[1]), int(fields[2])  # one blank after maxval
+
+
+def outline_pixels(image):
+    """The set of (x, y) inside the bone: every pixel not of the key colour."""
+    return {(x, y) for y, row in enumerate(image.rows) for x, colour in enumerate(row) if colour != KEY}
+
+
+def pixels_of_rectangles(rectangles):
+    """The union of (x, y, width, height) rectangles as a set of pixels."""
+    pixels = set()
+    for x, y, w, h in rectangles:
+        for yy in range(y, y + h):
+            for xx in range(x, x + w):
+                pixels.add((xx, yy))
+    return pixels

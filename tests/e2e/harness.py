@@ -1,0 +1,305 @@
+"""The scenarios' vocabulary: a running skeleton seen as a figure of 20 bone windows, real
+mouse and keyboard input through xdotool, screenshots compared with the bone pictures."""
+
+import os
+import shutil
+import subprocess
+import time
+
+import bmp
+import character as characters
+from session import Timeout, wait_until
+
+START_TIMEOUT = 60     # a cold Wine start in a fresh prefix takes a while
+STEP_TIMEOUT = 20
+BACKGROUND = (0, 96, 96)   # the desktop: a colour no bone picture uses
+COVER = (0, 0, 160)        # another program's window
+MENU_COMMANDS = ["位置情報取得", "解散!", "集合!", "バージョン情報", "終了"]
+DIALOG_CAPTION = "バージョン情報"
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *map(str, arguments)], check=True)
+
+
+class Figure:
+    """The program's viewable windows, the bones among them identified by their shape: every
+    bone's outline differs from every other's, so a window whose shape is exactly a bone's
+    outline is that bone."""
+
+    def __init__(self, windows, shape_of, character):
+        self.bones = {}
+        self.others = []
+        self.unidentified = []
+        self.stacking = []  # bones, bottom first
+        for window in windows:
+            bone = None
+            for candidate in range(1, 21):
+                if character.size(candidate) == (window.width, window.height):
+                    if bmp.pixels_of_rectangles(shape_of(window)) == character.outlines[candidate]:
+                        bone = candidate
+                        break
+            if bone is None or bone in self.bones:
+                (self.unidentified if any(character.size(b) == (window.width, window.height)
+                                          for b in range(1, 21)) else self.others).append(window)
+                continue
+            self.bones[bone] = window
+            self.stacking.append(bone)
+
+    @property
+    def complete(self):
+        return len(self.bones) == 20 and not self.unidentified
+
+    def positions(self):
+        return {bone: (w.x, w.y) for bone, w in self.bones.items()}
+
+    def describe(self):
+        return (f"bones {sorted(self.bones)}, stacking {self.stacking}, "
+                f"unidentified {self.unidentified}, others {self.others}")
+
+
+class Shot:
+    """A screenshot: raw RGB bytes, row by row from the top."""
+
+    def __init__(self, ppm):
+        self.ppm = ppm
+        image_start, self.width, self.height = bmp.ppm_layout(ppm)
+        self.pixels = ppm[image_start:image_start + self.width * self.height * 3]
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.pixels[i:i + 3])
+
+
+class Screen:
+    def __init__(self, width, height, shots):
+        self.width, self.height = width, height
+        self.shots = shots
+
+    def capture(self):
+        return Shot(subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout)
+
+    def save(self, shot, name):
+        os.makedirs(self.shots, exist_ok=True)
+        path = os.path.join(self.shots, name + ".png")
+        subprocess.run(["convert", "ppm:-", path], input=shot.ppm, check=True)
+        return path
+
+
+def composite(figure, character, width, height, background=BACKGROUND):
+    """What the screen must show: the background, and each bone's picture inside its outline,
+    painted bottom first; as raw RGB bytes."""
+    pixels = bytearray(bytes(background) * (width * height))
+    for bone in figure.stacking:
+        window = figure.bones[bone]
+        picture = character.pictures[bone]
+        for x, y in character.outlines[bone]:
+            sx, sy = window.x + x, window.y + y
+            if 0 <= sx < width and 0 <= sy < height:
+                i = (sy * width + sx) * 3
+                pixels[i:i + 3] = bytes(picture.at(x, y))
+    return bytes(pixels)
+
+
+def differences(expected, shot, limit=8):
+    """How many pixels differ, and the first few as ((x, y), expected, seen)."""
+    if expected == shot.pixels:
+        return 0, []
+    count, first = 0, []
+    for i in range(0, len(expected), 3):
+        if expected[i:i + 3] != shot.pixels[i:i + 3]:
+            count += 1
+            if len(first) < limit:
+                p = i // 3
+                first.append(((p % shot.width, p // shot.width), tuple(expected[i:i + 3]),
+                              tuple(shot.pixels[i:i + 3])))
+    return count, first
+
+
+class Instance:
+    """One running program with its folder, driven by real input."""
+
+    def __init__(self, stage, running, args):
+        self.stage = stage
+        self.running = running
+        self.args = args
+        self.character = stage.character
+        self.last = None
+
+    # -- seeing -----------------------------------------------------------------------------
+    def windows(self):
+        return self.stage.target.windows(self.running)
+
+    def figure(self):
+        self.last = Figure(self.windows(), self.stage.target.shape, self.character)
+        return self.last
+
+    def wait_figure(self, predicate, what, timeout=STEP_TIMEOUT):
+        def check():
+            if self.running.exited():
+                raise AssertionError(f"the program ended while waiting for {what}")
+            figure = self.figure()
+            if figure.complete and predicate(figure):
+                return figure
+            return False, figure.describe()
+        return wait_until(check, timeout, what)
+
+    def wait_started(self, positions=None, timeout=START_TIMEOUT):
+        """All 20 bones shown where expected, the skull in front and bone 1 at the back."""
+        def ready(figure):
+            return figure.stacking == list(range(1, 21)) and (positions is None or figure.positions() == positions)
+        what = "the figure to stand" + ("" if positions is None else f" at {positions}")
+        return self.wait_figure(ready, what, timeout)
+
+    def point_on(self, bone, prefer=None):
+        """A screen point where this bone is the topmost window: a press there reaches it."""
+        figure = self.last if self.last and bone in self.last.bones else self.figure()
+        window = figure.bones[bone]
+        above = figure.stacking[figure.stacking.index(bone) + 1:]
+        covered = set()
+        for other in above:
+            w = figure.bones[other]
+            covered |= {(w.x + x, w.y + y) for x, y in self.character.outlines[other]}
+        inside = [(window.x + x, window.y + y) for x, y in self.character.outlines[bone]]
+        # Away from the outline's edge, so that the marker and the menu's point stay inside.
+        inner = [p for p in inside if p not in covered and
+                 all((p[0] + dx - window.x, p[1] + dy - window.y) in self.character.outlines[bone]
+                     for dx in (-2, 0, 2, 4) for dy in (-2, 0, 2, 4))]
+        candidates = inner or [p for p in inside if p not in covered]
+        if not candidates:
+            raise AssertionError(f"bone {bone} is wholly covered: {figure.describe()}")
+        cx = prefer[0] if prefer else window.x + window.width / 2
+        cy = prefer[1] if prefer else window.y + window.height / 2
+        return min(candidates, key=lambda p: (p[0] - cx) ** 2 + (p[1] - cy) ** 2)
+
+    # -- doing ------------------------------------------------------------------------------
+    def click(self, bone, button=1, keys=()):
+        x, y = self.point_on(bone)
+        xdotool("mousemove", x, y)
+        for key in keys:
+            xdotool("keydown", key)
+        xdotool("click", button)
+        for key in reversed(keys):
+            xdotool("keyup", key)
+        return x, y
+
+    def drag(self, bone, dx, dy, keys=()):
+        x, y = self.point_on(bone)
+        xdotool("mousemove", x, y)
+        for key in keys:
+            xdotool("keydown", key)
+        xdotool("mousedown", 1)
+        # A few steps, as a hand moves; the system's move follows the pointer.
+        steps = 4
+        for i in range(1, steps + 1):
+            xdotool("mousemove", x + dx * i // steps, y + dy * i // steps)
+        xdotool("mouseup", 1)
+        for key in reversed(keys):
+            xdotool("keyup", key)
+        return x, y
+
+    def popups(self):
+        """The program's viewable windows that are not bones: menus, tooltips, dialogs."""
+        figure = self.figure()
+        return figure.others + figure.unidentified
+
+    def open_menu(self, bone):
+        x, y = self.click(bone, button=3)
+
+        def menu():
+            # The menu opens at the pointer; a tooltip stands below it.
+            for window in self.popups():
+                if (not window.name and window.height > 30 and window.x <= x + 1 and window.y <= y + 1 and
+                        x < window.x + window.width and y < window.y + window.height):
+                    return window
+            return None
+        return wait_until(menu, STEP_TIMEOUT, f"the pop-up menu at {x}, {y}")
+
+    def menu_closed(self, menu):
+        wait_until(lambda: all(w.id != menu.id for w in self.windows()), STEP_TIMEOUT, "the menu to close")
+
+    def commands(self):
+        return MENU_COMMANDS if self.args else MENU_COMMANDS[1:]
+
+    def choose(self, command, bone=characters.SKULL):
+        """Pops the menu up from a bone and chooses the command with the keyboard."""
+        menu = self.open_menu(bone)
+        for _ in range(self.commands().index(command) + 1):
+            xdotool("key", "Down")
+        xdotool("key", "Return")
+        self.menu_closed(menu)
+
+    def barrier(self, bone=characters.SKULL):
+        """Returns when every input given so far has been handled: the program shows its menu
+        only after the presses before it, and closes it again on Esc."""
+        menu = self.open_menu(bone)
+        xdotool("key", "Escape")
+        self.menu_closed(menu)
+
+    def exit(self, bone=characters.SKULL):
+        self.choose("終了", bone)
+        code = self.running.wait_exit(STEP_TIMEOUT)
+        if code != 0:
+            raise AssertionError(f"the program ended with exit code {code}")
+
+    def settings(self):
+        return characters.read_settings(self.stage.target.settings_file(self.character.name, self.running.folder))
+
+
+class Stage:
+    """One scenario's world: a target, a character, folders of its own, the screen."""
+
+    def __init__(self, target, character, runs, screen, scenario):
+        self.target = target
+        self.character = character
+        self.screen = screen
+        self.scenario = scenario
+        # A folder with Japanese characters in its name: the program must find its settings there.
+        self.folder = os.path.join(runs, f"{scenario}-{character.name}-骨格")
+        shutil.rmtree(self.folder, ignore_errors=True)
+        self.instances = []
+        self.covers = []
+
+    def start(self, pose="shipped", args=(), folder=None, wait=True):
+        folder = folder or self.folder
+        settings = self.target.settings_file(self.character.name, folder)
+        if not os.path.exists(os.path.join(folder, ".prepared")):
+            self.target.prepare(self.character.name, folder)
+            if pose == "shipped":
+                shutil.copyfile(self.character.shipped_pose_file, settings)
+            elif pose is not None:
+                with open(settings, "wb") as f:
+                    f.write(pose)
+            open(os.path.join(folder, ".prepared"), "w").close()
+        instance = Instance(self, self.target.start(self.character.name, folder, args), args)
+        self.instances.append(instance)
+        if wait:
+            expected = characters.pose_positions(characters.read_settings(settings)) if os.path.exists(settings) \
+                else {bone: (0, 0) for bone in range(1, 21)}
+            instance.wait_started(expected)
+        return instance
+
+    def park_pointer(self):
+        """The pointer where no window is, and no tooltip left on the screen."""
+        xdotool("mousemove", self.screen.width - 1, self.screen.height - 1)
+
+    def screenshot(self, name=None):
+        shot = self.screen.capture()
+        if name:
+            self.screen.save(shot, f"{self.character.name}-{name}")
+        return shot
+
+    def cover(self, rect):
+        wid = self.target.x.create_cover(rect, COVER)
+        self.covers.append(wid)
+        return wid
+
+    def uncover(self, wid):
+        self.target.x.destroy(wid)
+        self.covers.remove(wid)
+
+    def close(self):
+        for instance in self.instances:
+            instance.running.stop()
+        for wid in list(self.covers):
+            self.uncover(wid)

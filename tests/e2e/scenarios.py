@@ -1,0 +1,401 @@
+"""The end-to-end scenarios: one table for every target and both characters.
+
+Each scenario gets a Stage (its target, character, folder and the screen) and fails by raising.
+Everything that depends on the program's reaction waits for it; a claim that something did not
+happen is checked after a barrier (the program has handled every input given before it)."""
+
+import os
+
+import character as characters
+from character import SKULL
+from harness import (BACKGROUND, DIALOG_CAPTION, STEP_TIMEOUT, composite, differences, xdotool)
+from session import wait_until
+
+BOTH = ("OSSIO", "OSSIA")
+RED = (255, 0, 0)
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def settle_screen(stage, instance, figure, name=None):
+    """Waits until the screen shows exactly the figure over the plain background: each bone's
+    picture pixel for pixel inside its outline, nothing drawn outside the outlines."""
+    stage.park_pointer()
+    wait_until(lambda: not [w for w in instance.popups() if not w.name], STEP_TIMEOUT, "no tooltip or menu")
+    expected = composite(figure, stage.character, stage.screen.width, stage.screen.height)
+    last = {}
+
+    def matches():
+        shot = stage.screenshot()
+        last["shot"] = shot
+        count, first = differences(expected, shot)
+        return True if count == 0 else (False, f"{count} pixels differ, first {first}")
+    try:
+        wait_until(matches, STEP_TIMEOUT, "the screen to show the figure")
+    finally:
+        if name and "shot" in last:
+            stage.screen.save(last["shot"], f"{stage.character.name}-{name}")
+
+
+def stacking_over(stage, instance, cover):
+    """Bone indices and the cover in the server's stacking order, bottom first."""
+    order = []
+    ids = {w.id: bone for bone, w in instance.figure().bones.items()}
+    for window in stage.target.x.top_levels():
+        if window.id in ids:
+            order.append(ids[window.id])
+        elif window.id == cover:
+            order.append("cover")
+    return order
+
+
+def bones_in_front_of(stage, instance, cover):
+    order = stacking_over(stage, instance, cover)
+    return order == ["cover"] + list(range(1, 21)) or (False, order)
+
+
+def cover_in_front(stage, instance, cover):
+    order = stacking_over(stage, instance, cover)
+    return order[-1] == "cover" or (False, order)
+
+
+def covering_cover(stage, instance, away_from):
+    """Another program's window, over the figure but not over the point that will be pressed."""
+    figure = instance.figure()
+    left = min(w.x for w in figure.bones.values())
+    top = min(w.y for w in figure.bones.values())
+    x, y = away_from
+    rect = (left, y + 30, 60, 40) if y + 70 < stage.screen.height else (left, top, 60, 40)
+    wid = stage.cover(rect)
+    wait_until(lambda: cover_in_front(stage, instance, wid), STEP_TIMEOUT, "the cover in front")
+    return wid
+
+
+# ---------------------------------------------------------------------------------------------
+def start_without_settings(stage):
+    instance = stage.start(pose=None)
+    settle_screen(stage, instance, instance.last, "no-settings")
+
+
+def start_with_shipped_pose(stage):
+    instance = stage.start()
+    settle_screen(stage, instance, instance.last, "figure")
+
+
+def left_drag_moves_only_that_bone(stage):
+    instance = stage.start()
+    before = instance.figure().positions()
+    bone, (dx, dy) = 14, (150, 40)
+    cover = covering_cover(stage, instance, instance.point_on(bone))
+    instance.drag(bone, dx, dy)
+    expected = dict(before)
+    expected[bone] = (before[bone][0] + dx, before[bone][1] + dy)
+    instance.wait_figure(lambda f: f.positions() == expected, f"bone {bone} alone moved by {dx}, {dy}")
+    wait_until(lambda: bones_in_front_of(stage, instance, cover), STEP_TIMEOUT,
+               "all 20 bones restacked in front, the skull first")
+    stage.uncover(cover)
+    settle_screen(stage, instance, instance.figure(), "dragged")
+
+
+def press_without_motion_restacks(stage):
+    instance = stage.start()
+    before = instance.figure().positions()
+    cover = covering_cover(stage, instance, instance.point_on(3))
+    instance.click(3)
+    wait_until(lambda: bones_in_front_of(stage, instance, cover), STEP_TIMEOUT, "all 20 bones restacked")
+    instance.barrier()
+    expect(instance.figure().positions() == before, "a press without motion moved a bone")
+
+
+def modified_left_presses_drag(stage):
+    instance = stage.start()
+    for keys, (dx, dy) in [(("ctrl",), (30, 10)), (("shift", "ctrl"), (-20, 25)), (("alt",), (15, -12))]:
+        before = instance.figure().positions()
+        instance.drag(7, dx, dy, keys)
+        expected = dict(before)
+        expected[7] = (before[7][0] + dx, before[7][1] + dy)
+        instance.wait_figure(lambda f: f.positions() == expected and f.stacking == list(range(1, 21)),
+                             f"a drag with {'+'.join(keys)}")
+
+
+def shift_press_places_marker_in_setup_mode(stage):
+    instance = stage.start(args=("/setup",))
+    before = instance.figure().positions()
+    point = instance.point_on(SKULL)
+    cover = covering_cover(stage, instance, point)
+    instance.click(SKULL, keys=("shift",))
+    stage.park_pointer()
+    # The marker is a 5 x 5 disc whose top-left corner is the press point.
+    centre = (point[0] + 2, point[1] + 2)
+    wait_until(lambda: stage.screenshot().at(*centre) == RED or (False, stage.screenshot().at(*centre)),
+               STEP_TIMEOUT, f"the red marker at {centre}")
+    stage.screenshot("marker")
+    expect(instance.figure().positions() == before, "Shift + press moved a bone")
+    expect(cover_in_front(stage, instance, cover) is True, "Shift + press restacked the bones")
+
+
+def presses_that_do_nothing(stage):
+    """Shift + left outside setup mode and the middle button: no move, no restack, no marker."""
+    instance = stage.start()
+    before = instance.figure().positions()
+    for button, keys in [(1, ("shift",)), (2, ())]:
+        point = instance.point_on(SKULL)
+        cover = covering_cover(stage, instance, point)
+        instance.click(SKULL, button=button, keys=keys)
+        instance.barrier()
+        stage.park_pointer()
+        centre = (point[0] + 2, point[1] + 2)
+        expect(stage.screenshot().at(*centre) != RED, f"button {button} {keys}: a marker appeared")
+        expect(instance.figure().positions() == before, f"button {button} {keys}: a bone moved")
+        expect(cover_in_front(stage, instance, cover) is True, f"button {button} {keys}: the bones were restacked")
+        stage.uncover(cover)
+
+
+def menu_rows(shot, window):
+    """The menu's rows from its picture: "text" for an item, "line" for a separator."""
+    x0, x1 = window.x + 3, window.x + window.width - 3
+    colours = {}
+    for y in range(window.y, window.y + window.height):
+        for x in range(x0, x1):
+            colours[shot.at(x, y)] = colours.get(shot.at(x, y), 0) + 1
+    background = max(colours, key=colours.get)
+    kinds = []
+    for y in range(window.y + 2, window.y + window.height - 2):
+        row = [shot.at(x, y) for x in range(x0, x1)]
+        others = [c for c in row if c != background]
+        if len(others) > 0.8 * len(row) and len(set(others)) <= 2:
+            kind = "line"
+        elif any(sum(c) < 3 * 110 for c in others):
+            kind = "text"
+        else:
+            kind = None
+        if kind and (not kinds or kinds[-1][0] != kind or y - kinds[-1][1] > 3):
+            kinds.append([kind, y])
+        elif kind:
+            kinds[-1][1] = y
+    return [kind for kind, _ in kinds]
+
+
+def menu_shows_its_rows(stage):
+    for args, name, rows in [((), "menu", ["text", "line", "text", "line", "text", "line", "text"]),
+                             (("/setup",), "menu-setup",
+                              ["text", "text", "line", "text", "line", "text", "line", "text"])]:
+        instance = stage.start(args=args, folder=os.path.join(stage.folder, name))
+        menu = instance.open_menu(SKULL)
+        shot = stage.screenshot(name)
+        seen = menu_rows(shot, menu)
+        xdotool("key", "Escape")
+        instance.menu_closed(menu)
+        expect(seen == rows, f"{name}: rows {seen}, expected {rows}")
+        instance.exit()
+
+
+def disband_scatters_the_same_way_every_run(stage):
+    layouts = []
+    for run in (1, 2):
+        instance = stage.start(folder=os.path.join(stage.folder, f"run{run}"))
+        home = instance.figure().positions()
+        instance.choose("解散!")
+        figure = instance.wait_figure(
+            lambda f: all(f.positions()[b] != home[b] for b in range(1, 20)), "bones 1..19 scattered")
+        layout = figure.positions()
+        expect(layout[SKULL] == home[SKULL], "Disband moved the skull")
+        for bone, (x, y) in layout.items():
+            w, h = stage.character.size(bone)
+            expect(0 <= x and x + w <= stage.screen.width and 0 <= y and y + h <= stage.screen.height,
+                   f"bone {bone} at {x}, {y} is not wholly on the screen")
+        layouts.append(layout)
+        if run == 2:
+            instance.choose("解散!")
+            instance.wait_figure(lambda f: all(f.positions()[b] != layout[b] for b in range(1, 20)),
+                                 "a second, different scattering")
+            stage.park_pointer()
+            stage.screenshot("disbanded")
+        instance.exit()
+    expect(layouts[0] == layouts[1], f"two runs scattered differently: {layouts}")
+
+
+def gather_brings_every_bone_home(stage):
+    instance = stage.start()
+    home = instance.figure().positions()
+    instance.choose("解散!")
+    instance.wait_figure(lambda f: all(f.positions()[b] != home[b] for b in range(1, 20)), "the scattering")
+    instance.choose("集合!")
+    instance.wait_figure(lambda f: f.positions() == home and f.stacking == list(range(1, 21)),
+                         "every bone home, the skull in front")
+    dx, dy = -120, 90
+    instance.drag(SKULL, dx, dy)
+    instance.wait_figure(lambda f: f.positions()[SKULL] == (home[SKULL][0] + dx, home[SKULL][1] + dy),
+                         "the skull alone dragged")
+    instance.choose("集合!")
+    moved = {b: (x + dx, y + dy) for b, (x, y) in home.items()}
+    figure = instance.wait_figure(lambda f: f.positions() == moved and f.stacking == list(range(1, 21)),
+                                  "every bone home around the skull, restacked")
+    settle_screen(stage, instance, figure, "gathered")
+
+
+def save_positions_stores_the_pose(stage):
+    instance = stage.start(args=("/setup",))
+    before = instance.figure().positions()
+    bone, (dx, dy) = 8, (-30, 15)
+    instance.drag(bone, dx, dy)
+    instance.wait_figure(lambda f: f.positions()[bone] == (before[bone][0] + dx, before[bone][1] + dy), "the drag")
+    instance.choose("位置情報取得")
+    now = instance.figure().positions()
+    sx, sy = now[SKULL]
+    expected = {b: ((x - sx) * 15, (y - sy) * 15) for b, (x, y) in now.items() if b != SKULL}
+    expected[SKULL] = (sx * 15, sy * 15)
+
+    def stored():
+        settings = instance.settings()
+        seen = {b: (characters.setting(settings, b, "X"), characters.setting(settings, b, "Y")) for b in range(1, 21)}
+        return seen == expected or (False, seen)
+    wait_until(stored, STEP_TIMEOUT, "the whole pose in the settings file")
+    instance.exit()
+    again = stage.start()
+    expect(again.figure().positions()[bone] == now[bone], "the next start did not use the saved pose")
+    again.exit()
+
+
+def exit_stores_the_skull_and_the_next_start_stands_there(stage):
+    instance = stage.start()
+    settings_file = stage.target.settings_file(stage.character.name, stage.folder)
+    with open(settings_file, "rb") as f:
+        before = f.read()
+    home = instance.figure().positions()
+    dx, dy = -100, 50
+    instance.drag(SKULL, dx, dy)
+    skull = (home[SKULL][0] + dx, home[SKULL][1] + dy)
+    instance.wait_figure(lambda f: f.positions()[SKULL] == skull, "the skull dragged")
+    instance.exit()
+    settings = characters.read_settings(settings_file)
+    expect((characters.setting(settings, SKULL, "X"), characters.setting(settings, SKULL, "Y")) ==
+           (skull[0] * 15, skull[1] * 15), f"the skull's place was not stored: {settings.get('頭蓋骨')}")
+    old = characters.read_settings_bytes(before)
+    for bone in range(1, 20):
+        name = characters.bone_name(bone).upper()
+        expect(settings.get(name) == old.get(name), f"Exit changed the section of bone {bone}")
+    again = stage.start()  # waits for the figure assembled around the stored skull
+    expect(again.figure().positions()[SKULL] == skull, "the next start did not stand at the stored place")
+    again.exit()
+
+
+def second_instance_runs_beside_the_first(stage):
+    first = stage.start()
+    second = stage.start()
+    expect(first.running.pid != second.running.pid, "one process for two starts")
+    expect(len(first.figure().bones) == 20 and len(second.figure().bones) == 20, "two complete figures")
+    second.exit()
+    first.wait_figure(lambda f: True, "the first figure still standing")
+    first.exit()
+
+
+def dialog_window(instance):
+    for window in instance.popups():
+        if window.name == DIALOG_CAPTION:
+            return window
+    return None
+
+
+def open_dialog(stage, instance):
+    instance.choose("バージョン情報")
+    return wait_until(lambda: dialog_window(instance), STEP_TIMEOUT, "the version dialog")
+
+
+def dialog_closed(instance):
+    wait_until(lambda: dialog_window(instance) is None, STEP_TIMEOUT, "the dialog to close")
+
+
+def dialog_barrier(stage, instance, dialog):
+    """Every input so far handled, and the dialog still open: it follows a drag of its title bar."""
+    x, y = dialog.x + 30, dialog.y + 8
+    xdotool("mousemove", x, y, "mousedown", 1)
+    xdotool("mousemove", x + 10, y + 5)
+    xdotool("mousemove", x + 20, y + 10, "mouseup", 1)
+    return wait_until(lambda: (w := dialog_window(instance)) and (w.x, w.y) == (dialog.x + 20, dialog.y + 10) and w,
+                      STEP_TIMEOUT, "the dialog to follow a drag of its title bar")
+
+
+def version_dialog(stage):
+    instance = stage.start()
+    screen_centre = (stage.screen.width / 2, stage.screen.height / 2)
+
+    dialog = open_dialog(stage, instance)
+    centre = (dialog.x + dialog.width / 2, dialog.y + dialog.height / 2)
+    expect(abs(centre[0] - screen_centre[0]) <= 1 and abs(centre[1] - screen_centre[1]) <= 1,
+           f"the dialog is not centred: {dialog}")
+    stage.park_pointer()
+    stage.screenshot("version")
+    details = stage.target.dialog_details(instance.running, DIALOG_CAPTION)
+    if details is not None:
+        texts = [c["text"] for c in details["controls"]]
+        expect(stage.character.name in texts and "Version 1.0.0" in texts and "OK" in texts, f"dialog texts {texts}")
+        expect([c["text"] for c in details["controls"] if c["tabstop"]] == ["OK"], "OK is not the only tab stop")
+        expect(details["focus"] == "OK", f"the focus is on {details['focus']!r}")
+        expect(details["bones_enabled"] == 0 and details["bones_disabled"] == 20, f"bones not disabled: {details}")
+        expect(details["owned"], "the dialog has no owner: it would have a task-bar button")
+        expect(details["client"][2:] == [263, 75], f"client area {details['client']}")
+
+    # Modal: a drag on a bone does nothing while the dialog is open; Esc does not close it.
+    before = instance.figure().positions()
+    bone = 16
+    x, y = instance.point_on(bone)
+    xdotool("mousemove", x, y, "mousedown", 1, "mousemove", x + 40, y + 40, "mouseup", 1)
+    xdotool("key", "Escape")
+    dialog = dialog_barrier(stage, instance, dialog)
+    expect(instance.figure().positions() == before, "a bone moved while the dialog was open")
+    xdotool("key", "Return")
+    dialog_closed(instance)
+
+    dialog = open_dialog(stage, instance)
+    details = stage.target.dialog_details(instance.running, DIALOG_CAPTION)
+    if details is not None:
+        ok = next(c for c in details["controls"] if c["text"] == "OK")["rect"]
+        xdotool("mousemove", ok[0] + ok[2] // 2, ok[1] + ok[3] // 2, "click", 1)
+        dialog_closed(instance)
+        dialog = open_dialog(stage, instance)
+        details = stage.target.dialog_details(instance.running, DIALOG_CAPTION)
+        expect(details["close"] is not None, "no close button")
+        xdotool("mousemove", *details["close"], "click", 1)
+        dialog_closed(instance)
+    else:
+        xdotool("key", "Return")
+        dialog_closed(instance)
+
+    # The bones take input again.
+    instance.drag(bone, 25, 5)
+    instance.wait_figure(lambda f: f.positions()[bone] == (before[bone][0] + 25, before[bone][1] + 5),
+                         "a drag after the dialog closed")
+
+
+def tooltip_names_the_bone(stage):
+    instance = stage.start()
+    x, y = instance.point_on(SKULL)
+    xdotool("mousemove", x - 3, y - 3)
+    xdotool("mousemove", x, y)
+    tip = wait_until(lambda: next((w for w in instance.popups() if not w.name and w.y > y), None),
+                     STEP_TIMEOUT, "a tooltip below the pointer")
+    stage.screenshot("tooltip")
+    expect(tip.height < 40, f"the tooltip is {tip.height} pixels high")
+
+
+SCENARIOS = [
+    (start_without_settings, BOTH),
+    (start_with_shipped_pose, BOTH),
+    (left_drag_moves_only_that_bone, BOTH),
+    (press_without_motion_restacks, ("OSSIO",)),
+    (modified_left_presses_drag, ("OSSIA",)),
+    (shift_press_places_marker_in_setup_mode, BOTH),
+    (presses_that_do_nothing, ("OSSIO",)),
+    (menu_shows_its_rows, BOTH),
+    (disband_scatters_the_same_way_every_run, BOTH),
+    (gather_brings_every_bone_home, BOTH),
+    (save_positions_stores_the_pose, BOTH),
+    (exit_stores_the_skull_and_the_next_start_stands_there, BOTH),
+    (second_instance_runs_beside_the_first, ("OSSIA",)),
+    (version_dialog, BOTH),
+    (tooltip_names_the_bone, ("OSSIO",)),
+]

@@ -19,9 +19,9 @@ def bone_name(bone):
 
 
 class Character:
-    def __init__(self, name):
+    def __init__(self, name, characters_dir=None):
         self.name = name
-        self.folder = os.path.join(SOURCE_DIR, "characters", name)
+        self.folder = os.path.join(characters_dir or os.path.join(SOURCE_DIR, "characters"), name)
         self.pictures = {}
         self.outlines = {}
         for bone in range(1, 21):

@@ -44,6 +44,8 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--prefix", help="the Wine prefix (default: WORK/prefix)")
     parser.add_argument("--shots", help="where screenshots go (default: WORK/shots)")
+    parser.add_argument("--characters", help="the character data the programs were built from "
+                        "(default: the source tree's characters folder)")
     parser.add_argument("--only", action="append", default=[], help="run only scenarios with this name")
     parser.add_argument("--repeat", type=int, default=1)
     options = parser.parse_args()
@@ -79,7 +81,7 @@ def main():
                 for character_name in chars:
                     if character_name not in target.programs:
                         continue
-                    character = loaded.setdefault(character_name, characters.Character(character_name))
+                    character = loaded.setdefault(character_name, characters.Character(character_name, options.characters))
                     label = f"{scenario.__name__} [{character_name}]"
                     stage = harness.Stage(target, character, runs, screen, scenario.__name__)
                     start = time.monotonic()

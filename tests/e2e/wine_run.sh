@@ -1,7 +1,9 @@
 #!/bin/sh
 # Runs a Windows program under Wine in a prefix of its own, made on first use.
-#   wine_run.sh PREFIX PROGRAM [ARGUMENT...]   run PROGRAM (the exit code is the program's)
-#   wine_run.sh PREFIX --init                  only make sure the prefix exists
+#   wine_run.sh [--headless] PREFIX PROGRAM [ARGUMENT...]   run PROGRAM (its exit code is ours)
+#   wine_run.sh [--headless] PREFIX --init                  only make sure the prefix exists
+# --headless: the prefix draws with Wine's null display driver, so that programs with windows
+# (the toolkit's unit tests) run without any X display.
 # The prefix is made under the Japanese locale (Wine takes code page 932 from it; a prefix
 # made under another locale keeps showing empty boxes for Japanese text), without Mono,
 # Gecko or desktop menu entries, and with the settings the tests rely on:
@@ -10,8 +12,13 @@
 #   - Times New Roman shown with its metric twin Liberation Serif.
 set -eu
 
+headless=no
+if [ "${1:-}" = --headless ]; then
+  headless=yes
+  shift
+fi
 if [ "$#" -lt 2 ]; then
-  echo "usage: $0 PREFIX PROGRAM [ARGUMENT...] | $0 PREFIX --init" >&2
+  echo "usage: $0 [--headless] PREFIX PROGRAM [ARGUMENT...] | $0 [--headless] PREFIX --init" >&2
   exit 2
 fi
 prefix="$1"
@@ -37,6 +44,11 @@ mkdir -p "$(dirname "$prefix")"
       /d 'Liberation Serif' /f >/dev/null 2>&1
     wineserver -w
     touch "$prefix/.made"
+  fi
+  if [ "$headless" = yes ] && [ ! -f "$prefix/.headless" ]; then
+    DISPLAY= "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+    wineserver -w
+    touch "$prefix/.headless"
   fi
 ) 9>"$prefix.lock"
 

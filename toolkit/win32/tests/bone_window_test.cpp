@@ -1,0 +1,166 @@
+#include "toolkit/win32/bone_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/outline_record.h"
+#include "model/region_table.h"
+#include "toolkit/win32/win32_toolkit.h"
+
+namespace toolkit::win32 {
+namespace {
+
+struct Press {
+  std::uint16_t button;
+  std::uint16_t shift;
+  float x;
+  float y;
+  friend bool operator==(const Press&, const Press&) = default;
+};
+
+class RecordingEvents final : public BoneWindowEvents {
+ public:
+  void OnLabelMouseDown(std::uint16_t button, std::uint16_t shift, float x, float y) override {
+    presses.push_back({button, shift, x, y});
+  }
+  std::vector<Press> presses;
+};
+
+class BoneWindowTest : public ::testing::Test {
+ protected:
+  PictureBitmaps bitmaps;
+  RecordingEvents events;
+  Win32BoneWindow window{events, bitmaps};
+
+  void Press(UINT message, WPARAM keys, int x, int y) {
+    SendMessageW(window.Handle(), message, keys, MAKELPARAM(x, y));
+  }
+};
+
+TEST_F(BoneWindowTest, StartsHiddenBorderlessAndOffTheTaskBarWithTheDesignPlace) {
+  const HWND handle = window.Handle();
+  ASSERT_TRUE(IsWindow(handle));
+  EXPECT_FALSE(IsWindowVisible(handle));
+  const LONG style = GetWindowLongW(handle, GWL_STYLE);
+  EXPECT_TRUE(style & WS_POPUP);
+  EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_BORDER));
+  EXPECT_TRUE(GetWindowLongW(handle, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  EXPECT_EQ(window.Left(), 240);
+  EXPECT_EQ(window.Top(), 1575);
+  EXPECT_EQ(window.Width(), 4590);
+  EXPECT_EQ(window.Height(), 2685);
+  EXPECT_EQ(window.ScaleWidth(), 4590);
+}
+
+TEST_F(BoneWindowTest, SizeAndPlaceAreWholePixelsOfFifteenTwips) {
+  window.SetHeight(660);
+  window.SetWidth(480);
+  window.Move(-150, 300);
+  EXPECT_EQ(window.Width(), 480);
+  EXPECT_EQ(window.Height(), 660);
+  EXPECT_EQ(window.ScaleWidth(), 480);
+  EXPECT_EQ(window.Left(), -150);
+  EXPECT_EQ(window.Top(), 300);
+  RECT rect{};
+  GetWindowRect(window.Handle(), &rect);
+  EXPECT_EQ(rect.left, -10);
+  EXPECT_EQ(rect.top, 20);
+  EXPECT_EQ(rect.right - rect.left, 32);
+
+  window.SetLeft(7);  // nearer to pixel 0 than to pixel 1
+  EXPECT_EQ(window.Left(), 0);
+  window.SetTop(8);
+  EXPECT_EQ(window.Top(), 15);
+  EXPECT_EQ(window.Width(), 480);  // moving keeps the size
+}
+
+// Two rectangles in window pixels: (1, 1)-(4, 3) and (2, 3)-(3, 5).
+model::OutlineRecord<3> TwoRectangles() {
+  model::OutlineRecord<3> record{};
+  record.rdh = {32, model::RDH_RECTANGLES, 2, 32, {1, 1, 4, 5}};
+  record.Buffer[0] = {1, 1, 4, 3};
+  record.Buffer[1] = {2, 3, 3, 5};
+  return record;
+}
+
+TEST_F(BoneWindowTest, TheRegionBecomesTheWindowsShape) {
+  Win32Toolkit toolkit;
+  const model::OutlineRecord<3> record = TwoRectangles();
+  std::unique_ptr<Region> region = toolkit.CreateRegion(model::BlockOf(record));
+  ASSERT_NE(region, nullptr);
+  ASSERT_TRUE(window.SetRegion(std::move(region)));
+
+  UniqueRegion shape(CreateRectRgn(0, 0, 0, 0));
+  ASSERT_NE(GetWindowRgn(window.Handle(), shape.Get()), ERROR);
+  struct Point {
+    int x, y;
+    bool inside;
+  };
+  for (const Point p : {Point{1, 1, true}, Point{3, 2, true}, Point{4, 1, false}, Point{0, 0, false},
+                        Point{2, 4, true}, Point{1, 4, false}, Point{3, 4, false}, Point{2, 5, false}}) {
+    EXPECT_EQ(PtInRegion(shape.Get(), p.x, p.y) != FALSE, p.inside) << p.x << ", " << p.y;
+  }
+}
+
+TEST_F(BoneWindowTest, PressesInsideTheLabelReportButtonShiftAndTwipsFromItsCorner) {
+  window.MoveLabel(150, 30, 3000, 3000);
+  Press(WM_LBUTTONDOWN, MK_SHIFT | MK_LBUTTON, 12, 4);
+  Press(WM_RBUTTONDOWN, MK_CONTROL | MK_RBUTTON, 10, 2);
+  Press(WM_MBUTTONDOWN, MK_SHIFT | MK_CONTROL | MK_MBUTTON, 20, 30);
+  Press(WM_LBUTTONDOWN, MK_LBUTTON, 10, 2);
+  const std::vector<struct Press> expected = {
+      {kLeftButton, kShiftMask, 30.0F, 30.0F},
+      {kRightButton, kCtrlMask, 0.0F, 0.0F},
+      {kMiddleButton, kShiftMask | kCtrlMask, 150.0F, 420.0F},
+      {kLeftButton, 0, 0.0F, 0.0F},
+  };
+  EXPECT_EQ(events.presses, expected);
+}
+
+TEST_F(BoneWindowTest, PressesOutsideTheLabelReportNothing) {
+  window.MoveLabel(150, 150, 300, 300);  // pixels 10..29
+  Press(WM_LBUTTONDOWN, MK_LBUTTON, 9, 15);
+  Press(WM_RBUTTONDOWN, MK_RBUTTON, 15, 30);
+  EXPECT_TRUE(events.presses.empty());
+  Press(WM_LBUTTONDOWN, MK_LBUTTON, 29, 29);
+  EXPECT_EQ(events.presses.size(), 1U);
+}
+
+TEST_F(BoneWindowTest, TheLabelTooltipIsAWindowOwnedByTheBone) {
+  window.SetLabelToolTip("頭蓋骨");
+  struct Search {
+    HWND owner;
+    int found = 0;
+  } search{window.Handle()};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND candidate, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        wchar_t name[64] = {};
+        GetClassNameW(candidate, name, 64);
+        if (std::wstring(name) == L"tooltips_class32" && GetWindow(candidate, GW_OWNER) == s->owner) {
+          ++s->found;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  EXPECT_EQ(search.found, 1);
+}
+
+TEST_F(BoneWindowTest, AskingTheBoneToCloseIsIgnored) {
+  SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(window.Handle()));
+}
+
+TEST_F(BoneWindowTest, UnloadDestroysTheWindowAndKeepsTheObject) {
+  const HWND handle = window.Handle();
+  window.Unload();
+  EXPECT_FALSE(IsWindow(handle));
+  EXPECT_EQ(window.Handle(), nullptr);
+  window.Unload();  // a second time does nothing
+}
+
+}  // namespace
+}  // namespace toolkit::win32

@@ -1,0 +1,131 @@
+#include "toolkit/win32/win32_toolkit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/outline_record.h"
+#include "model/region_table.h"
+#include "toolkit/win32/bone_window.h"
+#include "toolkit/win32/wide_text.h"
+
+namespace toolkit::win32 {
+namespace {
+
+TEST(Win32ToolkitTest, TheSettingsFolderHoldsTheProgram) {
+  Win32Toolkit toolkit;
+  wchar_t program[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  EXPECT_EQ(toolkit.SettingsFolder(), std::filesystem::path(program).parent_path());
+  EXPECT_TRUE(std::filesystem::exists(toolkit.SettingsFolder() / std::filesystem::path(program).filename()));
+}
+
+TEST(Win32ToolkitTest, ThePrimaryScreenIsMeasuredInTwips) {
+  Win32Toolkit toolkit;
+  const TwipsRect screen = toolkit.PrimaryScreen();
+  EXPECT_EQ(screen, (TwipsRect{0, 0, GetSystemMetrics(SM_CXSCREEN) * 15, GetSystemMetrics(SM_CYSCREEN) * 15}));
+  const std::vector<TwipsRect> screens = toolkit.Screens();
+  ASSERT_FALSE(screens.empty());
+  EXPECT_EQ(screens.front().width, screen.width);
+}
+
+TEST(Win32ToolkitTest, ABlockThatIsNoRegionIsRefused) {
+  Win32Toolkit toolkit;
+  model::OutlineRecord<2> record{};
+  record.rdh = {32, model::RDH_RECTANGLES, 2, 32, {0, 0, 4, 4}};
+  record.Buffer[0] = {0, 0, 4, 2};
+  record.Buffer[1] = {0, 2, 2, 4};
+  EXPECT_NE(toolkit.CreateRegion(model::BlockOf(record)), nullptr);
+  record.rdh.dwSize = 16;  // not a region header
+  EXPECT_EQ(toolkit.CreateRegion(model::BlockOf(record)), nullptr);
+}
+
+TEST(WideTextTest, RoundTripsJapaneseText) {
+  const std::string text = "位置情報取得 解散! ＭＳ Ｐ明朝";
+  EXPECT_EQ(Narrow(Widen(text)), text);
+  EXPECT_EQ(Widen("頭蓋骨"), std::wstring(L"頭蓋骨"));
+}
+
+class NoEvents final : public BoneWindowEvents {
+ public:
+  void OnLabelMouseDown(std::uint16_t, std::uint16_t, float, float) override {}
+};
+
+DialogLayout VersionLikeLayout() {
+  DialogLayout layout;
+  layout.caption = "バージョン情報";
+  layout.clientWidth = 3945;
+  layout.clientHeight = 1125;
+  layout.icon = {180, 210, 480, 480};
+  layout.labels = {{{735, 195, 2400, 285}, "TITLE", {"ＭＳ Ｐ明朝", 11.25, true, true}},
+                   {{780, 930, 2775, 225}, "notice", {}}};
+  layout.lines = {{-45, 885, 10330, 885, std::nullopt, 2}};
+  layout.okButton = {3075, 120, 795, 345};
+  layout.okCaption = "OK";
+  return layout;
+}
+
+// What the dialog looked like from inside its modal loop.
+struct Observed {
+  bool found = false;
+  RECT client{};
+  std::vector<std::wstring> texts;
+  std::wstring focus;
+  bool boneEnabled = true;
+  bool openAfterCancel = false;
+  bool ownerSet = false;
+  LONG style = 0;
+};
+Observed observed;
+HWND observedBone = nullptr;
+
+void CALLBACK LookAtTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  const HWND dialog = FindWindowW(nullptr, L"バージョン情報");
+  if (!dialog || !IsWindowVisible(dialog)) return;  // the next tick, once it is shown
+  KillTimer(nullptr, timer);
+  observed.found = true;
+  GetClientRect(dialog, &observed.client);
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t text[64] = {};
+    GetWindowTextW(child, text, 64);
+    observed.texts.push_back(text);
+  }
+  wchar_t focus[64] = {};
+  GetWindowTextW(GetFocus(), focus, 64);
+  observed.focus = focus;
+  observed.boneEnabled = IsWindowEnabled(observedBone) != FALSE;
+  observed.ownerSet = GetWindow(dialog, GW_OWNER) != nullptr;
+  observed.style = GetWindowLongW(dialog, GWL_STYLE);
+  // What Esc sends: the dialog stays. The close button's message ends it.
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  observed.openAfterCancel = IsWindow(dialog) && IsWindowVisible(dialog);
+  PostMessageW(dialog, WM_CLOSE, 0, 0);
+}
+
+TEST(Win32ToolkitTest, TheModalDialogShowsItsLayoutDisablesTheBonesAndIgnoresCancel) {
+  Win32Toolkit toolkit;
+  NoEvents events;
+  std::unique_ptr<BoneWindow> bone = toolkit.CreateBoneWindow(events);
+  observedBone = static_cast<Win32BoneWindow&>(*bone).Handle();
+  observed = {};
+  SetTimer(nullptr, 0, 10, &LookAtTheDialog);
+  toolkit.ShowModalDialog(VersionLikeLayout());  // returns once WM_CLOSE has ended it
+
+  ASSERT_TRUE(observed.found);
+  EXPECT_EQ(observed.client.right, 263);
+  EXPECT_EQ(observed.client.bottom, 75);
+  EXPECT_EQ(observed.texts, (std::vector<std::wstring>{L"TITLE", L"notice", L"OK"}));
+  EXPECT_EQ(observed.focus, L"OK");
+  EXPECT_FALSE(observed.boneEnabled);
+  EXPECT_TRUE(observed.openAfterCancel);
+  EXPECT_TRUE(observed.ownerSet);
+  EXPECT_TRUE(observed.style & WS_SYSMENU);
+  EXPECT_FALSE(observed.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+  EXPECT_TRUE(IsWindowEnabled(observedBone));  // enabled again after the dialog
+  EXPECT_EQ(FindWindowW(nullptr, L"バージョン情報"), nullptr);
+}
+
+}  // namespace
+}  // namespace toolkit::win32

@@ -311,6 +311,8 @@ def dialog_closed(instance):
 
 def dialog_barrier(stage, instance, dialog):
     """Every input so far handled, and the dialog still open: it follows a drag of its title bar."""
+    if hasattr(stage.target, "dialog_barrier"):  # a target whose dialog has no title bar
+        return stage.target.dialog_barrier(stage, instance, dialog)
     x, y = dialog.x + 30, dialog.y + 8
     xdotool("mousemove", x, y, "mousedown", 1)
     xdotool("mousemove", x + 10, y + 5)

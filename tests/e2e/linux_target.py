@@ -7,6 +7,7 @@ import shutil
 import subprocess
 from ctypes import POINTER, byref, c_int, c_uint, c_ulong, c_void_p
 
+import linux_scenarios
 import targets
 import x11
 from harness import STEP_TIMEOUT, xdotool
@@ -23,6 +24,7 @@ def program_name(character):
 
 class LinuxTarget(targets.Target):
     name = "linux"
+    scenarios = linux_scenarios.SCENARIOS  # besides the shared table
 
     def __init__(self, display, xserver, programs, work):
         super().__init__(display, xserver)
@@ -179,6 +181,7 @@ class OpenboxLinuxTarget(LinuxTarget):
     """The same programs under openbox: the window manager moves a dragged bone."""
 
     name = "linux-openbox"
+    scenarios = []
 
     def __init__(self, display, xserver, programs, work):
         super().__init__(display, xserver, programs, work)

@@ -69,7 +69,8 @@ def main():
     screen = harness.Screen(display.width, display.height, shots)
     runs = os.path.join(options.work, "runs")
     target = make_target(options, name, xserver)
-    chosen = [(f, chars) for f, chars in scenarios.SCENARIOS if not options.only or f.__name__ in options.only]
+    table = scenarios.SCENARIOS + list(getattr(target, "scenarios", []))  # and the target's own
+    chosen = [(f, chars) for f, chars in table if not options.only or f.__name__ in options.only]
     loaded = {}
     failures = []
     total = 0

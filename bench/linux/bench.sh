@@ -19,11 +19,9 @@ cmake --preset linux >/dev/null
 cmake --build --preset linux -j "$jobs" --target "$program_name" >/dev/null
 program="build/linux/bin/$program_name"
 out=build/bench-linux
-mkdir -p "$out"
-# The floor is built as the program is (RelWithDebInfo).
-g++ -std=c++20 -O2 -g -DNDEBUG -fPIC $(pkg-config --cflags Qt6Widgets) "$here/floor.cpp" \
-  -o "$out/floor" $(pkg-config --libs Qt6Widgets)
-g++ -std=c++20 -O2 "$here/startwatch.cpp" -o "$out/startwatch" $(pkg-config --cflags --libs xcb)
+# The floor is built as the program is (RelWithDebInfo, the same compiler).
+cmake -S "$here" -B "$out" -DCMAKE_CXX_COMPILER=g++ >/dev/null
+cmake --build "$out" -j "$jobs" >/dev/null
 
 work="$(mktemp -d)"
 xvfb_pid=""

@@ -1,6 +1,5 @@
 #include "toolkit/win32/bone_window.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -17,8 +16,6 @@ namespace {
 // frmMap's design client area, left 240, top 1575, 4590 x 2685 twips.
 constexpr TwipsRect kDesignPlace{240, 1575, 4590, 2685};
 
-constexpr UINT_PTR kLabelTool = 1;
-
 RECT PixelsOf(const TwipsRect& place) {
   return {ToPixels(place.left), ToPixels(place.top), ToPixels(place.left + place.width),
           ToPixels(place.top + place.height)};
@@ -26,8 +23,9 @@ RECT PixelsOf(const TwipsRect& place) {
 
 }  // namespace
 
-Win32BoneWindow::Win32BoneWindow(BoneWindowEvents& events, PictureBitmaps& bitmaps)
-    : events_(events), bitmaps_(bitmaps) {
+Win32BoneWindow::Win32BoneWindow(BoneWindowEvents& events, PictureBitmaps& bitmaps,
+                                 ToolTips& toolTips)
+    : events_(events), bitmaps_(bitmaps), toolTips_(toolTips) {
   // No CS_DBLCLKS: a second quick press is a press like the first.
   RegisterClassOnce(kClassName, 0, LoadCursorW(nullptr, IDC_ARROW));
   const RECT place = PixelsOf(kDesignPlace);
@@ -35,15 +33,9 @@ Win32BoneWindow::Win32BoneWindow(BoneWindowEvents& events, PictureBitmaps& bitma
               place.right - place.left, place.bottom - place.top, nullptr)) {
     throw std::runtime_error("The bone window could not be created.");
   }
-  // The label's tooltip: a window of comctl32 owned by the bone, which watches the bone's
-  // mouse messages itself (TTF_SUBCLASS). TTS_ALWAYSTIP: the bones are rarely active.
-  toolTip_.Reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                 WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
-                                 GetModuleHandleW(nullptr), nullptr));
 }
 
-Win32BoneWindow::~Win32BoneWindow() { toolTip_.Reset(); }
+Win32BoneWindow::~Win32BoneWindow() { toolTips_.Remove(Handle()); }
 
 RECT Win32BoneWindow::WindowRect() const {
   RECT rect{};
@@ -111,28 +103,12 @@ RECT Win32BoneWindow::LabelPixels() const { return PixelsOf(label_); }
 RECT Win32BoneWindow::MarkerPixels() const { return PixelsOf(marker_); }
 
 void Win32BoneWindow::SetLabelToolTip(std::string_view text) {
-  std::wstring wide = Widen(text);
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof(tool);
-  tool.uFlags = TTF_SUBCLASS;
-  tool.hwnd = Handle();
-  tool.uId = kLabelTool;
-  tool.rect = LabelPixels();
-  tool.lpszText = wide.data();
-  // Adding fails only if the tool exists already; then its text is replaced.
-  if (!SendMessageW(toolTip_.Get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool))) {
-    SendMessageW(toolTip_.Get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-  }
+  toolTips_.Set(Handle(), LabelPixels(), text);
 }
 
 void Win32BoneWindow::MoveLabel(Twips left, Twips top, Twips width, Twips height) {
   label_ = {left, top, width, height};
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof(tool);
-  tool.hwnd = Handle();
-  tool.uId = kLabelTool;
-  tool.rect = LabelPixels();
-  SendMessageW(toolTip_.Get(), TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+  toolTips_.Move(Handle(), LabelPixels());
 }
 
 void Win32BoneWindow::MoveMarker(Twips left, Twips top) {
@@ -152,7 +128,7 @@ void Win32BoneWindow::BeginSystemMove() {
 }
 
 void Win32BoneWindow::Unload() {
-  toolTip_.Reset();
+  toolTips_.Remove(Handle());
   Destroy();
 }
 
@@ -174,9 +150,6 @@ LRESULT Win32BoneWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_CLOSE:
       // A bone alone never closes (Alt+F4 on an active bone): the program ends as a whole.
-      return 0;
-    case WM_DESTROY:
-      toolTip_.Release();  // destroyed by the system with its owner
       return 0;
     default:
       return Window::HandleMessage(message, wParam, lParam);

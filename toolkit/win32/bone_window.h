@@ -7,6 +7,7 @@
 
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/picture_bitmap.h"
+#include "toolkit/win32/tool_tips.h"
 #include "toolkit/win32/unique_handle.h"
 #include "toolkit/win32/window.h"
 
@@ -26,7 +27,7 @@ class Win32BoneWindow final : public BoneWindow, private Window {
  public:
   static constexpr const wchar_t* kClassName = L"BoneWindow";
 
-  Win32BoneWindow(BoneWindowEvents& events, PictureBitmaps& bitmaps);
+  Win32BoneWindow(BoneWindowEvents& events, PictureBitmaps& bitmaps, ToolTips& toolTips);
   ~Win32BoneWindow() override;
 
   using Window::Handle;
@@ -70,11 +71,11 @@ class Win32BoneWindow final : public BoneWindow, private Window {
 
   BoneWindowEvents& events_;
   PictureBitmaps& bitmaps_;
+  ToolTips& toolTips_;
   HBITMAP picture_ = nullptr;  // owned by bitmaps_
   SIZE pictureSize_{};
   TwipsRect label_{-45, -30, 6600, 1875};  // Lname as designed
   TwipsRect marker_{3465, 2355, 75, 75};   // KC as designed: outside every bone window
-  UniqueWindow toolTip_;
 };
 
 }  // namespace toolkit::win32

@@ -105,7 +105,7 @@ std::string Win32Toolkit::CommandLine() { return Narrow(TextAfterProgramName(Get
 std::filesystem::path Win32Toolkit::SettingsFolder() { return ModulePath().parent_path(); }
 
 std::unique_ptr<BoneWindow> Win32Toolkit::CreateBoneWindow(BoneWindowEvents& events) {
-  return std::make_unique<Win32BoneWindow>(events, bitmaps_);
+  return std::make_unique<Win32BoneWindow>(events, bitmaps_, toolTips_);
 }
 
 std::unique_ptr<Region> Win32Toolkit::CreateRegion(model::OutlineBlock block) {

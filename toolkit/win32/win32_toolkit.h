@@ -7,6 +7,7 @@
 
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/picture_bitmap.h"
+#include "toolkit/win32/tool_tips.h"
 #include "toolkit/win32/unique_handle.h"
 #include "toolkit/win32/window.h"
 
@@ -56,6 +57,7 @@ class Win32Toolkit final : public Toolkit {
 
  private:
   PictureBitmaps bitmaps_;
+  ToolTips toolTips_;
   ProgramWindow programWindow_;
   UniqueIcon icon_;
 };

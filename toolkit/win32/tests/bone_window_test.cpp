@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <string>
 #include <vector>
 
@@ -31,8 +33,9 @@ class RecordingEvents final : public BoneWindowEvents {
 class BoneWindowTest : public ::testing::Test {
  protected:
   PictureBitmaps bitmaps;
+  ToolTips toolTips;
   RecordingEvents events;
-  Win32BoneWindow window{events, bitmaps};
+  Win32BoneWindow window{events, bitmaps, toolTips};
 
   void Press(UINT message, WPARAM keys, int x, int y) {
     SendMessageW(window.Handle(), message, keys, MAKELPARAM(x, y));
@@ -128,25 +131,38 @@ TEST_F(BoneWindowTest, PressesOutsideTheLabelReportNothing) {
   EXPECT_EQ(events.presses.size(), 1U);
 }
 
-TEST_F(BoneWindowTest, TheLabelTooltipIsAWindowOwnedByTheBone) {
+// The tool of the bone's label in the shared tooltip, if there is one.
+bool LabelTool(ToolTips& toolTips, HWND bone, std::wstring& text, RECT& rect) {
+  wchar_t buffer[80] = {};
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = bone;
+  tool.uId = 1;
+  tool.lpszText = buffer;
+  if (!SendMessageW(toolTips.Window(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool))) return false;
+  text = buffer;
+  rect = tool.rect;
+  return true;
+}
+
+TEST_F(BoneWindowTest, TheLabelIsAToolOfTheSharedTooltipWithTheTextAndTheLabelsPlace) {
+  std::wstring text;
+  RECT rect{};
   window.SetLabelToolTip("頭蓋骨");
-  struct Search {
-    HWND owner;
-    int found = 0;
-  } search{window.Handle()};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND candidate, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        wchar_t name[64] = {};
-        GetClassNameW(candidate, name, 64);
-        if (std::wstring(name) == L"tooltips_class32" && GetWindow(candidate, GW_OWNER) == s->owner) {
-          ++s->found;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  EXPECT_EQ(search.found, 1);
+  window.MoveLabel(0, 0, 480, 660);
+  ASSERT_TRUE(LabelTool(toolTips, window.Handle(), text, rect));
+  EXPECT_EQ(text, L"頭蓋骨");
+  EXPECT_EQ(rect.right, 32);
+  EXPECT_EQ(rect.bottom, 44);
+
+  window.SetLabelToolTip("背骨");  // a second text replaces the first
+  ASSERT_TRUE(LabelTool(toolTips, window.Handle(), text, rect));
+  EXPECT_EQ(text, L"背骨");
+  EXPECT_EQ(SendMessageW(toolTips.Window(), TTM_GETTOOLCOUNT, 0, 0), 1);
+
+  const HWND handle = window.Handle();
+  window.Unload();
+  EXPECT_FALSE(LabelTool(toolTips, handle, text, rect));
 }
 
 TEST_F(BoneWindowTest, AskingTheBoneToCloseIsIgnored) {

@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""The Windows programs under Wine beside a floor (floor.cpp: one empty Win32 window built the
+same way), in one run, in a virtual display of their own without a window manager:
+
+  start-up until all windows are shown (median of RUNS starts, wineserver already running),
+  resident and private memory after start-up, CPU used while idle for 10 s, and file sizes.
+
+  bench/wine/bench.py [--build DIR] [--runs N]
+Builds the windows preset's OSSIO and OSSIA first unless --build names a finished build."""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
+
+import session  # noqa: E402
+import x11  # noqa: E402
+
+IDLE_SECONDS = 10
+
+
+def build(options):
+    if options.build:
+        return options.build
+    subprocess.run(["cmake", "--preset", "windows"], cwd=SOURCE, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", "--preset", "windows", "--target", "OSSIO", "OSSIA"], cwd=SOURCE,
+                   check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(SOURCE, "build", "windows")
+
+
+def build_floor(out):
+    floor = os.path.join(out, "floor.exe")
+    # The programs' flags: optimised, static, stripped, the Windows subsystem.
+    subprocess.run(["x86_64-w64-mingw32-g++-posix", "-std=c++20", "-O2", "-DNDEBUG", "-municode", "-mwindows",
+                    "-static", "-static-libgcc", "-static-libstdc++", "-s", os.path.join(HERE, "floor.cpp"),
+                    "-o", floor], check=True)
+    return floor
+
+
+class Bench:
+    def __init__(self, out, display):
+        self.prefix = os.path.join(out, "prefix")
+        self.wine_run = os.path.join(SOURCE, "tests", "e2e", "wine_run.sh")
+        self.env = session.environment_with_display(display)
+        self.wine_env = dict(self.env, WINEPREFIX=self.prefix)
+        self.x = x11.Display(display)
+
+    def begin(self):
+        subprocess.run([self.wine_run, self.prefix, "--init"], env=self.env, check=True)
+        subprocess.run(["wineserver", "-k"], env=self.wine_env, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=self.wine_env)
+        subprocess.run(["wineserver", "-p"], env=self.wine_env, check=True)
+
+    def end(self):
+        subprocess.run(["wineserver", "-k"], env=self.wine_env, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=self.wine_env)
+
+    def start(self, program, windows):
+        """Starts the program; returns (process, seconds until `windows` of its windows were
+        viewable), watching the display every millisecond or so."""
+        began = time.monotonic()
+        process = subprocess.Popen([self.wine_run, self.prefix, program], cwd=os.path.dirname(program),
+                                   env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        while True:
+            if sum(1 for w in self.x.top_levels() if w.pid == process.pid and w.width > 1) >= windows:
+                return process, time.monotonic() - began
+            if process.poll() is not None:
+                raise RuntimeError(f"{program} ended at start")
+            time.sleep(0.001)
+
+    @staticmethod
+    def stop(process):
+        process.kill()
+        process.wait()
+
+
+def proc_field(pid, name, fields):
+    total = 0
+    with open(f"/proc/{pid}/{name}") as f:
+        for line in f:
+            key = line.split(":")[0]
+            if key in fields:
+                total += int(line.split()[1])
+    return total
+
+
+def cpu_ms(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        parts = f.read().rsplit(")", 1)[1].split()
+    ticks = int(parts[11]) + int(parts[12])  # utime, stime
+    return ticks * 1000 / os.sysconf("SC_CLK_TCK")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", help="a windows build folder holding bin/OSSIO.exe and bin/OSSIA.exe")
+    parser.add_argument("--runs", type=int, default=int(os.environ.get("RUNS", 7)))
+    options = parser.parse_args()
+
+    build_dir = build(options)
+    out = os.path.join(SOURCE, "build", "bench-wine")
+    os.makedirs(out, exist_ok=True)
+    programs = {}
+    for name in ("OSSIO", "OSSIA"):
+        folder = os.path.join(out, name)
+        os.makedirs(folder, exist_ok=True)
+        programs[name] = shutil.copy2(os.path.join(build_dir, "bin", f"{name}.exe"), folder)
+        shutil.copy2(os.path.join(SOURCE, "characters", name, f"{name}.ini"), folder)
+    floor_folder = os.path.join(out, "floor")
+    os.makedirs(floor_folder, exist_ok=True)
+    floor = build_floor(floor_folder)
+
+    display = session.Xvfb()
+    bench = Bench(out, display.start())
+    subjects = [(name, path, 20) for name, path in programs.items()] + [("floor", floor, 1)]
+    rows = {}
+    try:
+        bench.begin()
+        for label, path, windows in subjects:  # warm: the first start of a program loads Wine's DLLs
+            process, _ = bench.start(path, windows)
+            bench.stop(process)
+        for label, path, windows in subjects:
+            times = []
+            for _ in range(options.runs):
+                process, seconds = bench.start(path, windows)
+                times.append(seconds * 1000)
+                bench.stop(process)
+            rows[label] = {"start": statistics.median(times)}
+        # All three at once for the rest: memory after start-up, then the idle stretch.
+        running = {label: bench.start(path, windows)[0] for label, path, windows in subjects}
+        time.sleep(0.5)  # the pictures drawn; the programs are idle from here on
+        cpu0 = {label: cpu_ms(p.pid) for label, p in running.items()}
+        time.sleep(IDLE_SECONDS)  # the measured stretch itself
+        for label, process in running.items():
+            rows[label]["idle"] = cpu_ms(process.pid) - cpu0[label]
+            rows[label]["rss"] = proc_field(process.pid, "status", {"VmRSS"})
+            rows[label]["private"] = proc_field(process.pid, "smaps_rollup", {"Private_Clean", "Private_Dirty"})
+            bench.stop(process)
+        for label, path, _ in subjects:
+            rows[label]["size"] = os.path.getsize(path)
+    finally:
+        bench.end()
+        display.stop()
+
+    print()
+    print(f"{'':38} {'OSSIO':>10} {'OSSIA':>10} {'floor':>10} {'OSSIO/floor':>12}")
+
+    def row(title, key, fmt="{:.0f}"):
+        values = [rows[label][key] for label in ("OSSIO", "OSSIA", "floor")]
+        ratio = f"{values[0] / values[2]:.2f}" if values[2] else "-"
+        print(f"{title:38} " + " ".join(f"{fmt.format(v):>10}" for v in values) + f" {ratio:>12}")
+
+    row("start-up to all windows shown, ms", "start")
+    row("resident memory (RSS), KiB", "rss")
+    row("private memory, KiB", "private")
+    row(f"CPU while idle {IDLE_SECONDS} s, ms", "idle")
+    row("program file, bytes", "size")
+    print(f"(start-up: median of {options.runs} starts under Wine with its server running; "
+          "OSSIO/OSSIA: 20 bone windows, floor: 1 window)")
+
+
+if __name__ == "__main__":
+    main()

@@ -8,17 +8,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-export DEBIAN_FRONTEND=noninteractive
-if [ -f scripts/setup.sh ]; then
-  bash scripts/setup.sh run
-else
-  apt-get -y -q -o DPkg::Lock::Timeout=120 update
-  apt-get -y -q -o DPkg::Lock::Timeout=120 install --no-install-recommends \
-    cmake g++ make qt6-base-dev libgl-dev fonts-ipafont-gothic xvfb x11-utils imagemagick
-fi
+bash scripts/setup.sh run
 
 jobs="$(nproc 2>/dev/null || echo 2)"
-cmake --preset linux >/dev/null
+# The tests are the test command's business; the program needs none of their packages.
+cmake --preset linux -DBUILD_TESTING=OFF >/dev/null
 cmake --build --preset linux -j "$jobs" --target ossio
 build=build/linux
 program="$build/bin/ossio"

@@ -9,7 +9,7 @@ flavour="${1:-test}"
 
 run_packages=(
   cmake g++ make
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libxcb1-dev
   fonts-ipafont-gothic
   xvfb xauth x11-utils imagemagick
 )

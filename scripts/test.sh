@@ -8,10 +8,10 @@ bash scripts/setup.sh test
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 
-cmake --preset linux
+cmake --preset linux -DBUILD_TESTING=ON
 cmake --build --preset linux -j "$jobs"
 ctest --preset linux -j "$jobs"
 
-cmake --preset windows
+cmake --preset windows -DBUILD_TESTING=ON
 cmake --build --preset windows -j "$jobs"
 ctest --preset windows

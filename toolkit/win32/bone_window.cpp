@@ -79,7 +79,9 @@ void Win32BoneWindow::SetHeight(Twips height) {
 }
 void Win32BoneWindow::Move(Twips left, Twips top) { PlaceWindow(ToPixels(left), ToPixels(top)); }
 
-void Win32BoneWindow::Show() { ShowWindow(Handle(), SW_SHOW); }
+// Shown without taking the focus from the window the user is working in; activating each of
+// the 20 bones in turn would also cost a focus change per bone.
+void Win32BoneWindow::Show() { ShowWindow(Handle(), SW_SHOWNA); }
 
 void Win32BoneWindow::BringToFront() {
   SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -49,6 +49,12 @@ def main():
     parser.add_argument("--only", action="append", default=[], help="run only scenarios with this name")
     parser.add_argument("--repeat", type=int, default=1)
     options = parser.parse_args()
+    # The programs run from folders of their own: every path given here must hold from there.
+    options.work = os.path.abspath(options.work)
+    for name in ("probe", "prefix", "shots", "characters"):
+        if getattr(options, name):
+            setattr(options, name, os.path.abspath(getattr(options, name)))
+    options.program = [f"{c}={os.path.abspath(p)}" for c, p in (p.split("=", 1) for p in options.program)]
 
     for tool in ("Xvfb", "xdotool", "import", "convert"):
         if not any(os.access(os.path.join(d, tool), os.X_OK) for d in os.environ.get("PATH", "").split(os.pathsep)):

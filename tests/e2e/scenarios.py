@@ -5,6 +5,7 @@ Everything that depends on the program's reaction waits for it; a claim that som
 happen is checked after a barrier (the program has handled every input given before it)."""
 
 import os
+import subprocess
 
 import character as characters
 from character import SKULL
@@ -283,6 +284,27 @@ def exit_stores_the_skull_and_the_next_start_stands_there(stage):
     again.exit()
 
 
+def platform_end_closes_everything_and_saves_nothing(stage):
+    for way, end in stage.target.platform_ends(stage.character.name).items():
+        folder = os.path.join(stage.folder, way.replace(" ", "-"))
+        instance = stage.start(folder=folder)
+        settings_file = stage.target.settings_file(stage.character.name, folder)
+        with open(settings_file, "rb") as f:
+            before = f.read()
+        home = instance.figure().positions()
+        instance.drag(SKULL, 60, 30)  # a place that Exit would have stored
+        instance.wait_figure(lambda f: f.positions()[SKULL] == (home[SKULL][0] + 60, home[SKULL][1] + 30),
+                             "the skull dragged")
+        end(instance.running)
+        try:
+            code = instance.running.wait_exit(STEP_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"{way}: the program did not end") from None
+        expect(code == 0, f"{way}: exit code {code}")
+        with open(settings_file, "rb") as f:
+            expect(f.read() == before, f"{way}: the settings file changed")
+
+
 def second_instance_runs_beside_the_first(stage):
     first = stage.start()
     second = stage.start()
@@ -397,6 +419,7 @@ SCENARIOS = [
     (gather_brings_every_bone_home, BOTH),
     (save_positions_stores_the_pose, BOTH),
     (exit_stores_the_skull_and_the_next_start_stands_there, BOTH),
+    (platform_end_closes_everything_and_saves_nothing, ("OSSIO",)),
     (second_instance_runs_beside_the_first, ("OSSIA",)),
     (version_dialog, BOTH),
     (tooltip_names_the_bone, ("OSSIO",)),

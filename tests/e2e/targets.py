@@ -8,6 +8,7 @@ program, both in an X display:
   windows(running)                its viewable top-level windows, bottom first
   shape(window)                   a window's shape as rectangles in window pixels
   dialog_details(running, caption) optional: what the platform tells of a dialog
+  platform_ends(character)         the ways the platform itself ends a program: name -> action
 """
 
 import json
@@ -54,6 +55,9 @@ class Target:
 
     def dialog_details(self, running, caption):
         return None
+
+    def platform_ends(self, character):
+        return {"SIGTERM": lambda running: running.process.terminate()}
 
     def begin(self):
         pass
@@ -108,6 +112,18 @@ class WineTarget(Target):
         process = subprocess.Popen(self._command(program, *args), cwd=folder, env=self.environment(),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return Running(process, process.pid, folder)
+
+    def platform_ends(self, character):
+        def run(*command):
+            subprocess.run(self._command(*command), env=self.environment(), check=True, timeout=60,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return {
+            # The user logs off: every program is asked to end the session (Wine ends the
+            # processes afterwards in any case, so this shows only that nothing is saved).
+            "session end": lambda running: run("wineboot", "--end-session"),
+            # Another program asks it to close (taskkill without /f sends WM_CLOSE).
+            "close request": lambda running: run("taskkill", "/im", f"{character}.exe"),
+        }
 
     def dialog_details(self, running, caption):
         result = subprocess.run(self._command(self.probe, "dialog", caption), env=self.environment(),

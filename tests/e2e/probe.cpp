@@ -125,7 +125,8 @@ int Dialog(const wchar_t* caption) {
     GetWindowRect(children[i], &place);
     const LONG style = GetWindowLongW(children[i], GWL_STYLE);
     controls += (i ? ", " : "") + std::string("{\"class\": ") + Json(Utf8(ClassOf(children[i]))) +
-                ", \"text\": " + Json(Utf8(TextOf(children[i]))) + ", \"rect\": " + RectJson(place) +
+                ", \"text\": " + Json(Utf8(TextOf(children[i]))) +
+                ", \"rect\": " + RectJson(place) +
                 ", \"tabstop\": " + ((style & WS_TABSTOP) ? "true" : "false") + "}";
   }
   controls += "]";
@@ -146,8 +147,8 @@ int Dialog(const wchar_t* caption) {
       "{\"found\": true, \"class\": %s, \"rect\": %s, \"client\": %s, \"style\": %ld, "
       "\"exstyle\": %ld, \"owned\": %s, \"controls\": %s, \"focus\": %s, \"close\": %s, "
       "\"bones_enabled\": %d, \"bones_disabled\": %d}\n",
-      Json(Utf8(ClassOf(dialog))).c_str(), RectJson(frame).c_str(), RectJson(client).c_str(),
-      style, exStyle, GetWindow(dialog, GW_OWNER) ? "true" : "false", controls.c_str(),
+      Json(Utf8(ClassOf(dialog))).c_str(), RectJson(frame).c_str(), RectJson(client).c_str(), style,
+      exStyle, GetWindow(dialog, GW_OWNER) ? "true" : "false", controls.c_str(),
       Json(focus).c_str(),
       hasClose ? ("[" + std::to_string(close.x) + ", " + std::to_string(close.y) + "]").c_str()
                : "null",

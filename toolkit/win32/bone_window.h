@@ -3,13 +3,12 @@
 // the picture at its top-left corner, the transparent label Lname (tooltip and mouse) and the
 // red marker KC.
 
-#include "toolkit/win32/windows_api.h"
-
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/picture_bitmap.h"
 #include "toolkit/win32/tool_tips.h"
 #include "toolkit/win32/unique_handle.h"
 #include "toolkit/win32/window.h"
+#include "toolkit/win32/windows_api.h"
 
 namespace toolkit::win32 {
 

@@ -1,12 +1,11 @@
 #include "toolkit/win32/fatal_error.h"
 
-#include "toolkit/win32/windows_api.h"
-
 #include <filesystem>
 #include <string>
 
 #include "toolkit/win32/module_path.h"
 #include "toolkit/win32/wide_text.h"
+#include "toolkit/win32/windows_api.h"
 
 namespace toolkit::win32 {
 

@@ -1,11 +1,10 @@
 // The Windows program: the toolkit, the program's start-up, then the message loop.
-#include "toolkit/win32/windows_api.h"
-
 #include <exception>
 
 #include "app/program.h"
 #include "toolkit/win32/fatal_error.h"
 #include "toolkit/win32/win32_toolkit.h"
+#include "toolkit/win32/windows_api.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {

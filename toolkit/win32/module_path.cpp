@@ -1,8 +1,8 @@
 #include "toolkit/win32/module_path.h"
 
-#include "toolkit/win32/windows_api.h"
-
 #include <string>
+
+#include "toolkit/win32/windows_api.h"
 
 namespace toolkit::win32 {
 

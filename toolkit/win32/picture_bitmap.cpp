@@ -23,7 +23,8 @@ UniqueBitmap MakePictureBitmap(const model::Picture& picture) {
     std::uint8_t* pixel = rows + stride * static_cast<std::size_t>(y);
     for (int x = 0; x < picture.width; ++x) {
       const std::uint8_t index = picture.At(x, y);
-      const model::Rgb colour = model::kPalette[index < model::kPalette.size() ? index : std::uint8_t{model::kKey}];
+      const model::Rgb colour =
+          model::kPalette[index < model::kPalette.size() ? index : std::uint8_t{model::kKey}];
       *pixel++ = colour.b;
       *pixel++ = colour.g;
       *pixel++ = colour.r;

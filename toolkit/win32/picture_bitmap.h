@@ -1,12 +1,11 @@
 #pragma once
 // The compiled-in bone pictures as 24-bit device-independent bitmaps, made once per picture.
 
-#include "toolkit/win32/windows_api.h"
-
 #include <map>
 
 #include "model/picture.h"
 #include "toolkit/win32/unique_handle.h"
+#include "toolkit/win32/windows_api.h"
 
 namespace toolkit::win32 {
 

@@ -43,8 +43,10 @@ void ToolTips::Set(HWND window, const RECT& label, std::string_view text) {
   TTTOOLINFOW existing = ToolOf(window);
   wchar_t current[80] = {};  // the text is copied out too, up to 80 characters
   existing.lpszText = current;
-  const bool known = SendMessageW(Window(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&existing));
-  SendMessageW(Window(), known ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  const bool known =
+      SendMessageW(Window(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&existing));
+  SendMessageW(Window(), known ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0,
+               reinterpret_cast<LPARAM>(&tool));
 }
 
 void ToolTips::Move(HWND window, const RECT& label) {

@@ -1,9 +1,9 @@
 #pragma once
 // Owners for Win32 handles: one small RAII type per kind, non-copyable, movable.
 
-#include "toolkit/win32/windows_api.h"
-
 #include <utility>
+
+#include "toolkit/win32/windows_api.h"
 
 namespace toolkit::win32 {
 

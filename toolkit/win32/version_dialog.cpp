@@ -11,7 +11,8 @@ namespace toolkit::win32 {
 
 namespace {
 
-constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFOREGROUND;
+constexpr DWORD kDialogStyle =
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFOREGROUND;
 constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME;
 
 // 20 twips to the point: a font's height in pixels at 15 twips to the pixel.
@@ -44,8 +45,7 @@ LOGFONTW DefaultLogFont() {
 
 }  // namespace
 
-LayoutDialog::LayoutDialog(const DialogLayout& layout, HICON icon)
-    : layout_(layout), icon_(icon) {}
+LayoutDialog::LayoutDialog(const DialogLayout& layout, HICON icon) : layout_(layout), icon_(icon) {}
 
 void LayoutDialog::ShowModal(HWND owner) {
   // DLGTEMPLATE, then empty menu, class and title (the caption is set on opening). The
@@ -125,16 +125,16 @@ void LayoutDialog::OnInitDialog() {
     const RECT place = PixelsOf(label.place);
     const HWND control = CreateWindowExW(
         0, L"STATIC", Widen(label.text).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-        place.left, place.top, place.right - place.left, place.bottom - place.top, dialog_,
-        nullptr, instance, nullptr);
+        place.left, place.top, place.right - place.left, place.bottom - place.top, dialog_, nullptr,
+        instance, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(label.font)), FALSE);
   }
   const RECT ok = PixelsOf(layout_.okButton);
-  const HWND button = CreateWindowExW(
-      0, L"BUTTON", Widen(layout_.okCaption).c_str(),
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, ok.left, ok.top, ok.right - ok.left,
-      ok.bottom - ok.top, dialog_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), instance,
-      nullptr);
+  const HWND button =
+      CreateWindowExW(0, L"BUTTON", Widen(layout_.okCaption).c_str(),
+                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, ok.left, ok.top,
+                      ok.right - ok.left, ok.bottom - ok.top, dialog_,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), instance, nullptr);
   SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(defaultFont_.Get()), FALSE);
   SendMessageW(dialog_, DM_SETDEFID, IDOK, 0);
   SetFocus(button);
@@ -145,14 +145,14 @@ void LayoutDialog::OnPaint() {
   const HDC dc = paint.DC();
   if (icon_) {
     const RECT place = PixelsOf(layout_.icon);
-    DrawIconEx(dc, place.left, place.top, icon_, place.right - place.left,
-               place.bottom - place.top, 0, nullptr, DI_NORMAL);
+    DrawIconEx(dc, place.left, place.top, icon_, place.right - place.left, place.bottom - place.top,
+               0, nullptr, DI_NORMAL);
   }
   // The lines run past the edges of the dialog and are cut off there.
   for (const DialogLine& line : layout_.lines) {
-    const COLORREF colour = line.rgb ? RGB((*line.rgb >> 16) & 0xFF, (*line.rgb >> 8) & 0xFF,
-                                           *line.rgb & 0xFF)
-                                     : GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF colour =
+        line.rgb ? RGB((*line.rgb >> 16) & 0xFF, (*line.rgb >> 8) & 0xFF, *line.rgb & 0xFF)
+                 : GetSysColor(COLOR_WINDOWTEXT);
     UniquePen pen(CreatePen(PS_SOLID, line.width, colour));
     SelectionScope selected(dc, pen.Get());
     MoveToEx(dc, ToPixels(line.x1), ToPixels(line.y1), nullptr);

@@ -2,12 +2,11 @@
 // The fixed modal dialog of a DialogLayout: a dialog template in memory without controls; the
 // controls are made at their places in pixels when it opens.
 
-#include "toolkit/win32/windows_api.h"
-
 #include <vector>
 
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/unique_handle.h"
+#include "toolkit/win32/windows_api.h"
 
 namespace toolkit::win32 {
 
@@ -21,8 +20,7 @@ class LayoutDialog {
   void ShowModal(HWND owner);
 
  private:
-  static INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam,
-                                          LPARAM lParam);
+  static INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnInitDialog();
   void OnPaint();

@@ -25,7 +25,9 @@ TwipsRect TwipsOf(const RECT& rect) {
 // Disables this thread's bone windows for as long as it lives, and enables them again.
 class BonesDisabled {
  public:
-  BonesDisabled() { EnumThreadWindows(GetCurrentThreadId(), &BonesDisabled::Visit, reinterpret_cast<LPARAM>(this)); }
+  BonesDisabled() {
+    EnumThreadWindows(GetCurrentThreadId(), &BonesDisabled::Visit, reinterpret_cast<LPARAM>(this));
+  }
   BonesDisabled(const BonesDisabled&) = delete;
   BonesDisabled& operator=(const BonesDisabled&) = delete;
   ~BonesDisabled() {
@@ -96,8 +98,8 @@ void ProgramWindow::OnClose() {
 Win32Toolkit::Win32Toolkit() {
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  icon_.Reset(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM),
-                                            IMAGE_ICON, 32, 32, 0)));
+  icon_.Reset(static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, 32, 32, 0)));
 }
 
 std::string Win32Toolkit::CommandLine() { return Narrow(TextAfterProgramName(GetCommandLineW())); }
@@ -134,8 +136,8 @@ std::optional<std::size_t> Win32Toolkit::PopupMenu(BoneWindow& owner,
   SetForegroundWindow(window);
   POINT pointer{};
   GetCursorPos(&pointer);
-  const UINT chosen = static_cast<UINT>(TrackPopupMenu(
-      menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, pointer.x, pointer.y, 0, window, nullptr));
+  const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                       pointer.x, pointer.y, 0, window, nullptr));
   PostMessageW(window, WM_NULL, 0, 0);
   if (chosen == 0) return std::nullopt;
   return chosen - 1;

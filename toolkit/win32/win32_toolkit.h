@@ -1,8 +1,6 @@
 #pragma once
 // The forms toolkit on native Windows.
 
-#include "toolkit/win32/windows_api.h"
-
 #include <functional>
 
 #include "toolkit/toolkit.h"
@@ -10,6 +8,7 @@
 #include "toolkit/win32/tool_tips.h"
 #include "toolkit/win32/unique_handle.h"
 #include "toolkit/win32/window.h"
+#include "toolkit/win32/windows_api.h"
 
 namespace toolkit::win32 {
 
@@ -38,8 +37,7 @@ class Win32Toolkit final : public Toolkit {
   std::unique_ptr<BoneWindow> CreateBoneWindow(BoneWindowEvents& events) override;
   std::unique_ptr<Region> CreateRegion(model::OutlineBlock block) override;
 
-  std::optional<std::size_t> PopupMenu(BoneWindow& owner,
-                                       std::span<const MenuItem> items) override;
+  std::optional<std::size_t> PopupMenu(BoneWindow& owner, std::span<const MenuItem> items) override;
   void ShowModalDialog(const DialogLayout& layout) override;
   void ShowMessage(std::string_view text, std::string_view caption) override;
 

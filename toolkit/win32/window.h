@@ -3,9 +3,8 @@
 // once, the window object arrives through CreateWindowEx's last parameter, and every message
 // goes to the object's HandleMessage, which dispatches to one handler per message.
 
-#include "toolkit/win32/windows_api.h"
-
 #include "toolkit/win32/unique_handle.h"
+#include "toolkit/win32/windows_api.h"
 
 namespace toolkit::win32 {
 
@@ -33,8 +32,7 @@ class Window {
   virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
-  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam);
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   UniqueWindow window_;
 };

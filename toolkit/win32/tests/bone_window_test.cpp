@@ -1,8 +1,7 @@
 #include "toolkit/win32/bone_window.h"
 
-#include <gtest/gtest.h>
-
 #include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -101,8 +100,9 @@ TEST_F(BoneWindowTest, TheRegionBecomesTheWindowsShape) {
     int x, y;
     bool inside;
   };
-  for (const Point p : {Point{1, 1, true}, Point{3, 2, true}, Point{4, 1, false}, Point{0, 0, false},
-                        Point{2, 4, true}, Point{1, 4, false}, Point{3, 4, false}, Point{2, 5, false}}) {
+  for (const Point p :
+       {Point{1, 1, true}, Point{3, 2, true}, Point{4, 1, false}, Point{0, 0, false},
+        Point{2, 4, true}, Point{1, 4, false}, Point{3, 4, false}, Point{2, 5, false}}) {
     EXPECT_EQ(PtInRegion(shape.Get(), p.x, p.y) != FALSE, p.inside) << p.x << ", " << p.y;
   }
 }
@@ -139,7 +139,8 @@ bool LabelTool(ToolTips& toolTips, HWND bone, std::wstring& text, RECT& rect) {
   tool.hwnd = bone;
   tool.uId = 1;
   tool.lpszText = buffer;
-  if (!SendMessageW(toolTips.Window(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool))) return false;
+  if (!SendMessageW(toolTips.Window(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)))
+    return false;
   text = buffer;
   rect = tool.rect;
   return true;

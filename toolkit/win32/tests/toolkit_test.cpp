@@ -1,5 +1,3 @@
-#include "toolkit/win32/win32_toolkit.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include "model/region_table.h"
 #include "toolkit/win32/bone_window.h"
 #include "toolkit/win32/wide_text.h"
+#include "toolkit/win32/win32_toolkit.h"
 
 namespace toolkit::win32 {
 namespace {
@@ -19,13 +18,15 @@ TEST(Win32ToolkitTest, TheSettingsFolderHoldsTheProgram) {
   wchar_t program[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, program, MAX_PATH);
   EXPECT_EQ(toolkit.SettingsFolder(), std::filesystem::path(program).parent_path());
-  EXPECT_TRUE(std::filesystem::exists(toolkit.SettingsFolder() / std::filesystem::path(program).filename()));
+  EXPECT_TRUE(std::filesystem::exists(toolkit.SettingsFolder() /
+                                      std::filesystem::path(program).filename()));
 }
 
 TEST(Win32ToolkitTest, ThePrimaryScreenIsMeasuredInTwips) {
   Win32Toolkit toolkit;
   const TwipsRect screen = toolkit.PrimaryScreen();
-  EXPECT_EQ(screen, (TwipsRect{0, 0, GetSystemMetrics(SM_CXSCREEN) * 15, GetSystemMetrics(SM_CYSCREEN) * 15}));
+  EXPECT_EQ(screen, (TwipsRect{0, 0, GetSystemMetrics(SM_CXSCREEN) * 15,
+                               GetSystemMetrics(SM_CYSCREEN) * 15}));
   const std::vector<TwipsRect> screens = toolkit.Screens();
   ASSERT_FALSE(screens.empty());
   EXPECT_EQ(screens.front().width, screen.width);

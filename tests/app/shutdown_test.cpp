@@ -36,6 +36,7 @@ TEST_F(ShutdownTest, ExitClosesTheBonesFromTheSkullDownAndEnds) {
 }
 
 struct NestedCase {
+  const char* name;
   const char* command;
   int exitAtDoEvents;  // the n-th pending-events call of the command
 };
@@ -68,7 +69,9 @@ TEST_P(ExitInsideACommand, EndsAtOnceAndNoBoneMovesAnyMore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ExitInsideACommand,
-                         ::testing::Values(NestedCase{"解散!", 5}, NestedCase{"集合!", 7}));
+                         ::testing::Values(NestedCase{"Disband", "解散!", 5},
+                                           NestedCase{"Gather", "集合!", 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShutdownTest, ThePlatformsUnloadClosesEverythingAndWritesNothing) {
   const std::string pose = PoseFile({{"頭蓋骨", "3000", "1500"}});

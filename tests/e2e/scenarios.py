@@ -63,6 +63,12 @@ def cover_in_front(stage, instance, cover):
     return order[-1] == "cover" or (False, order)
 
 
+def not_restacked(before, after, pressed):
+    """The program did not restack the bones: but for the pressed bone, which the platform may
+    bring to the front when the press activates it, every bone and the cover keep their order."""
+    return [w for w in before if w != pressed] == [w for w in after if w != pressed]
+
+
 def covering_cover(stage, instance, away_from):
     """Another program's window, over the figure but not over the point that will be pressed."""
     figure = instance.figure()
@@ -127,6 +133,7 @@ def shift_press_places_marker_in_setup_mode(stage):
     before = instance.figure().positions()
     point = instance.point_on(SKULL)
     cover = covering_cover(stage, instance, point)
+    order = stacking_over(stage, instance, cover)
     instance.click(SKULL, keys=("shift",))
     stage.park_pointer()
     # The marker is a 5 x 5 disc whose top-left corner is the press point.
@@ -135,7 +142,8 @@ def shift_press_places_marker_in_setup_mode(stage):
                STEP_TIMEOUT, f"the red marker at {centre}")
     stage.screenshot("marker")
     expect(instance.figure().positions() == before, "Shift + press moved a bone")
-    expect(cover_in_front(stage, instance, cover) is True, "Shift + press restacked the bones")
+    after = stacking_over(stage, instance, cover)
+    expect(not_restacked(order, after, SKULL), f"Shift + press restacked the bones: {order} -> {after}")
 
 
 def presses_that_do_nothing(stage):
@@ -145,13 +153,15 @@ def presses_that_do_nothing(stage):
     for button, keys in [(1, ("shift",)), (2, ())]:
         point = instance.point_on(SKULL)
         cover = covering_cover(stage, instance, point)
+        order = stacking_over(stage, instance, cover)
         instance.click(SKULL, button=button, keys=keys)
-        instance.barrier()
+        instance.barrier()  # a right press on the skull, too
         stage.park_pointer()
         centre = (point[0] + 2, point[1] + 2)
         expect(stage.screenshot().at(*centre) != RED, f"button {button} {keys}: a marker appeared")
         expect(instance.figure().positions() == before, f"button {button} {keys}: a bone moved")
-        expect(cover_in_front(stage, instance, cover) is True, f"button {button} {keys}: the bones were restacked")
+        after = stacking_over(stage, instance, cover)
+        expect(not_restacked(order, after, SKULL), f"button {button} {keys}: restacked: {order} -> {after}")
         stage.uncover(cover)
 
 

@@ -29,20 +29,7 @@ esac
 
 mkdir -p -- "$2"
 outdir=$(cd -- "$2" && pwd)
-build=$root/build/tools
-
-# The build's output is shown only when it fails.
-log=$build/tools-build.log
-mkdir -p "$build"
-build_tools() {
-  if ! { [ -f "$build/CMakeCache.txt" ] ||
-         cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF; } >"$log" 2>&1 ||
-     ! cmake --build "$build" -j8 --target "$@" >>"$log" 2>&1; then
-    cat "$log" >&2
-    echo "$0: building $* failed" >&2
-    exit 1
-  fi
-}
+. "$root/tools/build_tools.sh"
 build_tools "preview_$name"
 
 cd "$root"

@@ -184,18 +184,33 @@ class Instance:
         return x, y
 
     def drag(self, bone, dx, dy, keys=()):
+        """Presses on the bone, moves the pointer by dx, dy in a few steps, each once the bone
+        has followed the step before (as a hand does, and the button is never released over
+        something else), then releases."""
         x, y = self.point_on(bone)
+        start = self.figure().positions()[bone]
         xdotool("mousemove", x, y)
         for key in keys:
             xdotool("keydown", key)
         xdotool("mousedown", 1)
-        # A few steps, as a hand moves; the system's move follows the pointer.
         steps = 4
-        for i in range(1, steps + 1):
-            xdotool("mousemove", x + dx * i // steps, y + dy * i // steps)
-        xdotool("mouseup", 1)
-        for key in reversed(keys):
-            xdotool("keyup", key)
+        try:
+            for i in range(1, steps + 1):
+                step = (dx * i // steps, dy * i // steps)
+                xdotool("mousemove", x + step[0], y + step[1])
+                target = (start[0] + step[0], start[1] + step[1])
+                wait_until(lambda: self.figure().positions().get(bone) == target or
+                           (False, self.last.positions().get(bone)), STEP_TIMEOUT,
+                           f"bone {bone} to follow the pointer to {target}")
+                if i == 1:
+                    # The keys counted at the press; the hand lets go of them while it drags.
+                    for key in reversed(keys):
+                        xdotool("keyup", key)
+                    keys = ()
+        finally:
+            for key in reversed(keys):
+                xdotool("keyup", key)
+            xdotool("mouseup", 1)
         return x, y
 
     def popups(self):

@@ -4,8 +4,11 @@
 //   probe dialog CAPTION   the top-level window with that caption: frame, client area, styles,
 //                          owner, controls with texts, the focused control, the close button's
 //                          centre, and how many bone windows are enabled and disabled.
+//   probe bones            the visible bone windows in the system's z-order, top first, with
+//                          their places, and the foreground and active windows.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -156,10 +159,35 @@ int Dialog(const wchar_t* caption) {
   return 0;
 }
 
+BOOL CALLBACK AddBone(HWND window, LPARAM list) {
+  if (ClassOf(window) == L"BoneWindow" && IsWindowVisible(window)) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  }
+  return TRUE;
+}
+
+int ListBones() {
+  std::vector<HWND> bones;
+  EnumWindows(&AddBone, reinterpret_cast<LPARAM>(&bones));
+  std::string list = "[";
+  for (std::size_t i = 0; i < bones.size(); ++i) {
+    RECT place{};
+    GetWindowRect(bones[i], &place);
+    char handle[32];
+    std::snprintf(handle, sizeof handle, "%llu", static_cast<unsigned long long>(
+                                                     reinterpret_cast<std::uintptr_t>(bones[i])));
+    list += (i ? ", " : "") + std::string("{\"hwnd\": ") + handle + ", \"rect\": " + RectJson(place) + "}";
+  }
+  std::printf("{\"bones\": %s], \"foreground\": %llu}\n", list.c_str(),
+              static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(GetForegroundWindow())));
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc == 3 && std::wstring(argv[1]) == L"dialog") return Dialog(argv[2]);
-  std::fputs("usage: probe dialog CAPTION\n", stderr);
+  if (argc == 2 && std::wstring(argv[1]) == L"bones") return ListBones();
+  std::fputs("usage: probe dialog CAPTION | probe bones\n", stderr);
   return 2;
 }

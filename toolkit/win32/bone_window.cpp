@@ -84,6 +84,9 @@ void Win32BoneWindow::Move(Twips left, Twips top) { PlaceWindow(ToPixels(left), 
 void Win32BoneWindow::Show() { ShowWindow(Handle(), SW_SHOWNA); }
 
 void Win32BoneWindow::BringToFront() {
+  // A shown tip stands above the bones (it is topmost); under Wine a window then does not come
+  // forward on the X display, only in Windows' own order.
+  toolTips_.Hide();
   SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 

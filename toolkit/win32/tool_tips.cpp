@@ -62,4 +62,8 @@ void ToolTips::Remove(HWND window) {
   SendMessageW(window_.Get(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
+void ToolTips::Hide() {
+  if (window_) SendMessageW(window_.Get(), TTM_POP, 0, 0);
+}
+
 }  // namespace toolkit::win32

@@ -15,6 +15,8 @@ class ToolTips {
   void Set(HWND window, const RECT& label, std::string_view text);
   void Move(HWND window, const RECT& label);
   void Remove(HWND window);
+  // Takes a tip that is shown off the screen.
+  void Hide();
 
   HWND Window();  // made on first use
 

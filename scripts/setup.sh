@@ -18,7 +18,7 @@ test_packages=(
   libgtest-dev googletest
   g++-mingw-w64-x86-64
   wine wine64
-  xdotool openbox locales python3
+  xdotool openbox locales python3 libx11-6 libxext6
 )
 
 case "$flavour" in

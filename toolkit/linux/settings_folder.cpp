@@ -23,7 +23,7 @@ std::string FolderName(std::string_view iniName) {
 
 fs::path ChooseSettingsFolder(const SettingsPlaceInput& input) {
   if (input.programFolderWritable) return input.programFolder;
-  // The base directory specification ignores a relative $XDG_CONFIG_HOME.
+  // XDG base directories ignore a relative $XDG_CONFIG_HOME.
   fs::path config;
   if (input.xdgConfigHome && input.xdgConfigHome->is_absolute()) {
     config = *input.xdgConfigHome;

@@ -48,11 +48,11 @@ VersionDialog::VersionDialog(const DialogLayout& layout, const QPixmap& icon)
   setModal(true);
   if (!icon.isNull()) setWindowIcon(QIcon(icon));
 
-  for (const DialogLabel& spec : layout.labels) {
-    auto* label = new QLabel(Utf8(spec.text), this);
+  for (const DialogLabel& design : layout.labels) {
+    auto* label = new QLabel(Utf8(design.text), this);
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(PixelRect(spec.place));
-    label->setFont(DialogFontOf(spec.font, font()));
+    label->setGeometry(PixelRect(design.place));
+    label->setFont(DialogFontOf(design.font, font()));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setAutoFillBackground(true);  // opaque, in the dialog's own colour
   }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -26,13 +27,12 @@ std::string OutOfRangeMessage(const std::filesystem::path& folder, std::string_v
          "] " + std::string(key) + " の値が範囲外です。";
 }
 
-// skull + offset as a signed 32-bit position.
-std::int32_t Place(std::int32_t skull, std::int32_t offset, const std::filesystem::path& folder,
-                   std::string_view section, std::string_view key) {
+// skull + offset as a signed 32-bit position; nothing when the sum leaves that range.
+std::optional<std::int32_t> Place(std::int32_t skull, std::int32_t offset) {
   const std::int64_t sum = std::int64_t{skull} + offset;
   if (sum < std::numeric_limits<std::int32_t>::min() ||
       sum > std::numeric_limits<std::int32_t>::max()) {
-    throw std::overflow_error(OutOfRangeMessage(folder, section, key));
+    return std::nullopt;
   }
   return static_cast<std::int32_t>(sum);
 }
@@ -118,9 +118,12 @@ void Program::State::Main() {
     form.offsetX = offsetX;
     form.offsetY = offsetY;
 
-    const std::filesystem::path folder = toolkit_.SettingsFolder();
-    window.SetLeft(Place(skullX, offsetX, folder, name, "X"));
-    window.SetTop(Place(skullY, offsetY, folder, name, "Y"));
+    const std::optional<std::int32_t> left = Place(skullX, offsetX);
+    if (!left) throw std::overflow_error(OutOfRangeMessage(toolkit_.SettingsFolder(), name, "X"));
+    window.SetLeft(*left);
+    const std::optional<std::int32_t> top = Place(skullY, offsetY);
+    if (!top) throw std::overflow_error(OutOfRangeMessage(toolkit_.SettingsFolder(), name, "Y"));
+    window.SetTop(*top);
 
     window.SetLabelToolTip(name);
     window.MoveLabel(0, 0, window.ScaleWidth(), window.Height());

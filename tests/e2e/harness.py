@@ -186,7 +186,8 @@ class Instance:
     def drag(self, bone, dx, dy, keys=()):
         """Presses on the bone, moves the pointer by dx, dy in a few steps, each once the bone
         has followed the step before (as a hand does, and the button is never released over
-        something else), then releases."""
+        something else), then releases. Where the bone cannot be watched while the button is
+        held, the steps follow each other and the scenario checks where the bone ends."""
         x, y = self.point_on(bone)
         start = self.figure().positions()[bone]
         xdotool("mousemove", x, y)
@@ -194,10 +195,13 @@ class Instance:
             xdotool("keydown", key)
         xdotool("mousedown", 1)
         steps = 4
+        watched = self.stage.target.drag_seen_while_held
         try:
             for i in range(1, steps + 1):
                 step = (dx * i // steps, dy * i // steps)
                 xdotool("mousemove", x + step[0], y + step[1])
+                if not watched:
+                    continue
                 target = (start[0] + step[0], start[1] + step[1])
                 wait_until(lambda: self.figure().positions().get(bone) == target or
                            (False, self.last.positions().get(bone)), STEP_TIMEOUT,
@@ -208,9 +212,14 @@ class Instance:
                         xdotool("keyup", key)
                     keys = ()
         finally:
-            for key in reversed(keys):
-                xdotool("keyup", key)
-            xdotool("mouseup", 1)
+            if watched:
+                for key in reversed(keys):
+                    xdotool("keyup", key)
+                xdotool("mouseup", 1)
+            else:
+                xdotool("mouseup", 1)
+                for key in reversed(keys):
+                    xdotool("keyup", key)
         return x, y
 
     def popups(self):

@@ -182,6 +182,9 @@ class OpenboxLinuxTarget(LinuxTarget):
 
     name = "linux-openbox"
     scenarios = []
+    # Openbox starts its move only past a threshold and keeps the bone's own place until the
+    # drop, so the drag is checked where it ends.
+    drag_seen_while_held = False
 
     def __init__(self, display, xserver, programs, work):
         super().__init__(display, xserver, programs, work)

@@ -39,6 +39,8 @@ class Running:
 
 class Target:
     name = "?"
+    # Whether a dragged bone's place can be watched step by step while the button is held.
+    drag_seen_while_held = True
 
     def __init__(self, display, xserver):
         self.display = display  # the X display's name, ":N"

@@ -2,43 +2,13 @@
 // After changing a picture, run tools/regenerate.sh.
 
 #include <array>
-#include <cstddef>
-#include <cstdint>
-#include <stdexcept>
 
 #include "model/picture.h"
+#include "model/picture_letters.h"
 
 namespace model {
 
 namespace {
-
-// One letter per pixel: . key colour (outside the bone), W white, K black, S silver,
-// G gray.
-constexpr std::uint8_t IndexOf(char letter) {
-  switch (letter) {
-    case '.':
-      return kKey;
-    case 'W':
-      return kWhite;
-    case 'K':
-      return kBlack;
-    case 'S':
-      return kSilver;
-    case 'G':
-      return kGray;
-    default:
-      throw std::invalid_argument("not a picture letter");
-  }
-}
-
-template <int Width, int Height, std::size_t N>
-constexpr std::array<std::uint8_t, std::size_t{Width * Height}> Pixels(
-    const char (&rows)[N]) {
-  static_assert(N == std::size_t{Width * Height} + 1, "rows do not match the size");
-  std::array<std::uint8_t, std::size_t{Width * Height}> pixels{};
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = IndexOf(rows[i]);
-  return pixels;
-}
 
 // clang-format off
 // slot 0 "肩甲骨L", 21 x 24 pixels

@@ -47,7 +47,7 @@ std::int32_t ScatterPosition(double r, std::int32_t screen, std::int32_t size) {
 
 }  // namespace
 
-void Program::State::PopupMenuFrom(windows::frmMap& bone) {
+void Program::State::PopupMenuFrom(bone::frmMap& bone) {
   // While start-up still places bones, a command could remove windows it is working on.
   if (!started_) return;
   frmMenu& menu = Menu();
@@ -101,9 +101,8 @@ void Program::State::SavePositions() {
         y = Difference(Bone(index).Window().Top(), sy);
       }
       const std::string_view section = model::BoneNames[i - 1];
-      const std::filesystem::path folder = toolkit_.SettingsFolder();
-      model::WriteIni(folder, section, "X", model::IntegerText(x));
-      model::WriteIni(folder, section, "Y", model::IntegerText(y));
+      model::WriteIni(settingsFolder_, section, "X", model::IntegerText(x));
+      model::WriteIni(settingsFolder_, section, "Y", model::IntegerText(y));
     });
   }
 }
@@ -133,7 +132,7 @@ void Program::State::Gather() {
   count = BoneForms_.size();
   for (std::size_t i = 1; i <= count; ++i) {
     IgnoringErrors([&] {
-      windows::frmMap& form = Bone(model::BoneOrder[i - 1]);
+      bone::frmMap& form = Bone(model::BoneOrder[i - 1]);
       if (!form.bx || !form.by) form.mMove();
     });
     IgnoringErrors([&] {
@@ -162,8 +161,8 @@ void Program::State::Exit() {
   toolkit::BoneWindow& skull = SkullWindow();
   const std::string_view section = model::BoneNames[model::kSkull - 1];
   // Window positions are whole twips, so the general number form is the integer text.
-  model::WriteIni(toolkit_.SettingsFolder(), section, "X", model::IntegerText(skull.Left()));
-  model::WriteIni(toolkit_.SettingsFolder(), section, "Y", model::IntegerText(skull.Top()));
+  model::WriteIni(settingsFolder_, section, "X", model::IntegerText(skull.Left()));
+  model::WriteIni(settingsFolder_, section, "Y", model::IntegerText(skull.Top()));
   // Unloading frmMenu runs its QueryUnload handler: the shutdown.
   QueryUnload();
 }

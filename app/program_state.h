@@ -2,6 +2,7 @@
 // The program's state and its procedures: start-up, the menu's commands and the shutdown.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -12,12 +13,12 @@
 #include "app/random_source.h"
 #include "model/bone_catalogue.h"
 #include "toolkit/toolkit.h"
-#include "windows/bone_setup.h"
-#include "windows/frm_map.h"
+#include "bone/bone_setup.h"
+#include "bone/frm_map.h"
 
 namespace app {
 
-class Program::State final : public windows::BoneWindowHost {
+class Program::State final : public bone::BoneWindowHost {
  public:
   explicit State(toolkit::Toolkit& toolkit) : toolkit_(toolkit) {}
 
@@ -36,7 +37,7 @@ class Program::State final : public windows::BoneWindowHost {
 
   // BoneWindowHost
   bool SetupMode() const override { return setupMode_; }
-  void PopupMenuFrom(windows::frmMap& bone) override;
+  void PopupMenuFrom(bone::frmMap& bone) override;
   void RestackBones() override;
   toolkit::BoneWindow& SkullWindow() override { return Bone(model::kSkull).Window(); }
   bool ModalDialogOpen() const override { return versionOpen_; }
@@ -44,24 +45,25 @@ class Program::State final : public windows::BoneWindowHost {
 
  private:
   // The window of bone index 1..20 (position n of BoneForms).
-  windows::frmMap& Bone(int index) { return *BoneForms_.at(static_cast<std::size_t>(index - 1)); }
+  bone::frmMap& Bone(int index) { return *BoneForms_.at(static_cast<std::size_t>(index - 1)); }
   // frmMenu comes into existence on first use.
   frmMenu& Menu();
   void RunMenuItem(std::size_t item);
 
   std::int32_t ReadNumber(std::string_view section, std::string_view key);
-  void KeepSkullOnScreen(std::int32_t& skullX, std::int32_t& skullY, const windows::frmMap& skull);
+  void KeepSkullOnScreen(std::int32_t& skullX, std::int32_t& skullY, const bone::frmMap& skull);
 
   toolkit::Toolkit& toolkit_;
+  std::filesystem::path settingsFolder_;
   bool setupMode_ = false;
   bool started_ = false;  // Main has returned
   bool versionOpen_ = false;
-  std::vector<std::unique_ptr<windows::frmMap>> BoneForms_;
+  std::vector<std::unique_ptr<bone::frmMap>> BoneForms_;
   // Windows the shutdown closed stay alive until the process ends: a handler of one of them
   // may still be on the stack.
-  std::vector<std::unique_ptr<windows::frmMap>> closed_;
+  std::vector<std::unique_ptr<bone::frmMap>> closed_;
   std::optional<frmMenu> menu_;
-  windows::frm_RGN_Picture pictures_;
+  bone::frm_RGN_Picture pictures_;
   RandomSource random_;
 };
 

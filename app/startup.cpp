@@ -56,9 +56,9 @@ std::int32_t NearestInside(std::int32_t start, std::int32_t length, std::int32_t
 }  // namespace
 
 std::int32_t Program::State::ReadNumber(std::string_view section, std::string_view key) {
-  const std::filesystem::path folder = toolkit_.SettingsFolder();
-  const std::optional<std::int32_t> value = model::NumberValue(model::ReadIni(folder, section, key));
-  if (!value) throw std::overflow_error(OutOfRangeMessage(folder, section, key));
+  const std::optional<std::int32_t> value =
+      model::NumberValue(model::ReadIni(settingsFolder_, section, key));
+  if (!value) throw std::overflow_error(OutOfRangeMessage(settingsFolder_, section, key));
   return *value;
 }
 
@@ -66,7 +66,7 @@ std::int32_t Program::State::ReadNumber(std::string_view section, std::string_vi
 // to gather or to exit: it is brought to the nearest place wholly on the primary screen.
 // A skull partly on a screen stays exactly where it was stored.
 void Program::State::KeepSkullOnScreen(std::int32_t& skullX, std::int32_t& skullY,
-                                       const windows::frmMap& skull) {
+                                       const bone::frmMap& skull) {
   const toolkit::TwipsRect window{skullX, skullY, skull.Window().Width(), skull.Window().Height()};
   const toolkit::TwipsRect primary = toolkit_.PrimaryScreen();
   std::vector<toolkit::TwipsRect> screens = toolkit_.Screens();
@@ -83,6 +83,8 @@ void Program::State::Main() {
   // Setup mode first: any command-line text at all.
   setupMode_ = !toolkit_.CommandLine().empty();
   if (setupMode_) Menu().SetVisible(MenuItemId::mSave, true);
+  // Decided once, before the first read: it may seed the user's settings from the shipped pose.
+  settingsFolder_ = model::SettingsFolder(toolkit_.ProgramFolder());
 
   // BoneNames, BoneOrder and IniName are constant data of the program.
   model::LoadRegionData();
@@ -92,20 +94,20 @@ void Program::State::Main() {
   std::int32_t skullY = ReadNumber(skullSection, "Y");
 
   for (int i = 0; i < model::kBoneCount; ++i) {
-    BoneForms_.push_back(std::make_unique<windows::frmMap>(toolkit_, *this));
+    BoneForms_.push_back(std::make_unique<bone::frmMap>(toolkit_, *this));
     BoneForms_.back()->Load();
   }
 
   // The skull comes first in BoneOrder: sized, shaped and placed first, shown last.
   for (const int b : model::BoneOrder) {
     const int k = b - 1;
-    windows::frmMap& form = Bone(b);
+    bone::frmMap& form = Bone(b);
     toolkit::BoneWindow& window = form.Window();
     const std::string_view name = model::BoneNames[static_cast<std::size_t>(k)];
 
     model::SetBoneSize(k, window);
-    windows::ApplyRegion(k, form, toolkit_);
-    windows::SetBonePicture(k, form, pictures_);
+    bone::ApplyRegion(k, form, toolkit_);
+    bone::SetBonePicture(k, form, pictures_);
 
     std::int32_t offsetX = 0;
     std::int32_t offsetY = 0;
@@ -119,10 +121,10 @@ void Program::State::Main() {
     form.offsetY = offsetY;
 
     const std::optional<std::int32_t> left = Place(skullX, offsetX);
-    if (!left) throw std::overflow_error(OutOfRangeMessage(toolkit_.SettingsFolder(), name, "X"));
+    if (!left) throw std::overflow_error(OutOfRangeMessage(settingsFolder_, name, "X"));
     window.SetLeft(*left);
     const std::optional<std::int32_t> top = Place(skullY, offsetY);
-    if (!top) throw std::overflow_error(OutOfRangeMessage(toolkit_.SettingsFolder(), name, "Y"));
+    if (!top) throw std::overflow_error(OutOfRangeMessage(settingsFolder_, name, "Y"));
     window.SetTop(*top);
 
     window.SetLabelToolTip(name);

@@ -52,4 +52,9 @@ struct OutlineBlock {
   const RECT* Rects() const { return reinterpret_cast<const RECT*>(data + sizeof(RGNDATAHEADER)); }
 };
 
+template <std::size_t Capacity>
+OutlineBlock BlockOf(const OutlineRecord<Capacity>& record) {
+  return {reinterpret_cast<const std::byte*>(&record), record.rdh.dwSize + record.rdh.nRgnSize};
+}
+
 }  // namespace model

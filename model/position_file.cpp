@@ -3,8 +3,13 @@
 #include "model/bone_catalogue.h"
 #include "model/profile_file.h"
 #include "model/shift_jis.h"
+#include "platform/settings_folder.h"
 
 namespace model {
+
+std::filesystem::path SettingsFolder(const std::filesystem::path& programFolder) {
+  return platform::SettingsFolderFor(programFolder, IniName());
+}
 
 std::filesystem::path IniPath(const std::filesystem::path& folder) {
   using Path = std::filesystem::path;

@@ -7,6 +7,11 @@
 
 namespace model {
 
+// The folder of the settings file for a program in programFolder: beside it, or where the
+// platform keeps a user's settings when that folder cannot be written (seeded from the
+// shipped pose).
+std::filesystem::path SettingsFolder(const std::filesystem::path& programFolder);
+
 // folder + one separator unless it already ends with one + IniName + ".ini".
 std::filesystem::path IniPath(const std::filesystem::path& folder);
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "model/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "model/shift_jis.h"
 
 namespace model {
@@ -244,7 +244,7 @@ void WriteProfileValue(const std::filesystem::path& file, std::string_view secti
   const std::string updated = StoreProfileValue(contents.bytes, section, key, value);
   if (contents.state == FileState::kRead && updated == contents.bytes) return;
   // A failed write goes unnoticed: the old file stays as it was.
-  ReplaceFileAtomically(file, updated);
+  platform::ReplaceFileAtomically(file, updated);
 }
 
 }  // namespace model

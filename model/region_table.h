@@ -44,9 +44,4 @@ void StoreOutlines(RegionTableOf<Capacity>& table, std::span<const OutlineSource
   }
 }
 
-template <std::size_t Capacity>
-OutlineBlock BlockOf(const OutlineRecord<Capacity>& record) {
-  return {reinterpret_cast<const std::byte*>(&record), record.rdh.dwSize + record.rdh.nRgnSize};
-}
-
 }  // namespace model

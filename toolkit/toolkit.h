@@ -15,12 +15,9 @@
 
 #include "model/outline_record.h"
 #include "model/picture.h"
+#include "toolkit/twips.h"
 
 namespace toolkit {
-
-using Twips = std::int32_t;
-
-inline constexpr Twips kTwipsPerPixel = 15;
 
 // Mouse button codes and shift-state bits, as the bone window's handler receives them.
 inline constexpr std::uint16_t kLeftButton = 1;
@@ -141,8 +138,8 @@ class Toolkit {
 
   // Everything after the program's own name on its command line.
   virtual std::string CommandLine() = 0;
-  // The folder that holds the settings file: the program's own folder.
-  virtual std::filesystem::path SettingsFolder() = 0;
+  // The folder of the program's executable.
+  virtual std::filesystem::path ProgramFolder() = 0;
 
   virtual std::unique_ptr<BoneWindow> CreateBoneWindow(BoneWindowEvents& events) = 0;
   // A region from a complete RGNDATA block; null if the platform refused it.

@@ -52,7 +52,7 @@ TEST_F(BoneWindowTest, APressDoesWhatItsButtonAndShiftStateSay) {
     SCOPED_TRACE(testing::Message() << "button " << c.button << " shift " << c.shift << " setup "
                                     << c.setup);
     fake = fake::FakeToolkit{};
-    fake.settingsFolder = folder_;
+    fake.programFolder = folder_;
     StartWith(c.setup ? "setup" : "");
     const fake::FakeWindow& pelvis = fake.Window(4);
     const int left = pelvis.left, top = pelvis.top;

@@ -76,7 +76,7 @@ TEST_F(CommandsTest, DisbandScattersBonesOneToNineteenWithTheFixedSequence) {
 TEST_F(CommandsTest, DisbandIsTheSameInEveryFreshRunAndDiffersTheSecondTime) {
   auto disbandTwice = [&] {
     fake = fake::FakeToolkit{};
-    fake.settingsFolder = folder_;
+    fake.programFolder = folder_;
     EXPECT_FALSE(Start());
     std::vector<std::pair<int, int>> first, second;
     EXPECT_FALSE(Choose(20, "解散!"));
@@ -205,7 +205,7 @@ TEST_F(CommandsTest, AfterSavePositionsTheNextStartUsesTheNewPose) {
   EXPECT_EQ(fake.Window(6).left, 3000 + 15 * 6 - 150);  // the old offset, until a restart
 
   fake = fake::FakeToolkit{};
-  fake.settingsFolder = folder_;
+  fake.programFolder = folder_;
   ASSERT_FALSE(Start());
   EXPECT_EQ(fake.Window(6).left, 3000 - 450);
   EXPECT_EQ(fake.Window(6).top, 1500 + 300);
@@ -234,7 +234,7 @@ TEST_F(CommandsTest, ExitStoresTheSkullsPlaceAndChangesNothingElse) {
 
   // The next start stands there, assembled.
   fake = fake::FakeToolkit{};
-  fake.settingsFolder = folder_;
+  fake.programFolder = folder_;
   ASSERT_FALSE(Start());
   EXPECT_EQ(fake.Window(20).left, -300);
   EXPECT_EQ(fake.Window(5).left, -315);

@@ -41,7 +41,7 @@ class ProgramTest : public ::testing::Test {
     folder_ = std::filesystem::temp_directory_path() /
               ("ossio-app-test-" + std::to_string(seed()) + "-" + std::to_string(seed()));
     std::filesystem::create_directories(folder_);
-    fake.settingsFolder = folder_;
+    fake.programFolder = folder_;
   }
   void TearDown() override {
     std::error_code ignored;

@@ -112,7 +112,7 @@ TEST_F(StartupTest, PlacesEveryBoneAtTheSkullPlusItsOffset) {
   for (const PoseCase& c : cases) {
     SCOPED_TRACE(c.name);
     fake = fake::FakeToolkit{};
-    fake.settingsFolder = folder_;
+    fake.programFolder = folder_;
     std::filesystem::remove(SettingsPath());
     if (!c.settings.empty()) WriteSettings(c.settings);
     ASSERT_FALSE(Start());
@@ -150,7 +150,7 @@ TEST_F(StartupTest, SetupModeFollowsTheCommandLine) {
                                           std::pair{std::string("/setup mode"), setup}}) {
     SCOPED_TRACE(commandLine);
     fake = fake::FakeToolkit{};
-    fake.settingsFolder = folder_;
+    fake.programFolder = folder_;
     fake.commandLine = commandLine;
     ASSERT_FALSE(Start());
     fake.onPopupMenu = nullptr;
@@ -191,7 +191,7 @@ TEST_F(StartupTest, ANumberOutOfRangeStopsStartUpNamingFileSectionAndKey) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section + " " + c.key);
     fake = fake::FakeToolkit{};
-    fake.settingsFolder = folder_;
+    fake.programFolder = folder_;
     WriteSettings(c.settings);
     EXPECT_TRUE(Start());
     ASSERT_EQ(fake.messages.size(), 1u);
@@ -222,7 +222,7 @@ TEST_F(StartupTest, ASkullWhollyOffEveryScreenComesBackToThePrimaryScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fake = fake::FakeToolkit{};
-    fake.settingsFolder = folder_;
+    fake.programFolder = folder_;
     fake.screens = {fake.primary, {12000, 0, 12000, 9000}};
     WriteSettings(PoseFile({{"頭蓋骨", c.x, c.y}, {"骨盤", "100", "200"}}));
     ASSERT_FALSE(Start());
@@ -246,7 +246,7 @@ TEST_F(StartupTest, RegionFailuresShowTheirMessageAndEndAtOnceWritingNothing) {
                              {"show 1", "show 2"}}}) {
     SCOPED_TRACE(c.message);
     fake = fake::FakeToolkit{};
-    fake.settingsFolder = folder_;
+    fake.programFolder = folder_;
     fake.failCreateRegion = c.failCreate;
     fake.failSetRegionOf = c.failSet;
     const std::string pose = PoseFile({{"頭蓋骨", "150", "300"}});

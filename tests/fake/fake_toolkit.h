@@ -71,7 +71,7 @@ class FakeToolkit final : public toolkit::Toolkit {
 
   // --- toolkit::Toolkit ---
   std::string CommandLine() override { return commandLine; }
-  std::filesystem::path SettingsFolder() override { return settingsFolder; }
+  std::filesystem::path ProgramFolder() override { return programFolder; }
   std::unique_ptr<toolkit::BoneWindow> CreateBoneWindow(toolkit::BoneWindowEvents& events) override;
   std::unique_ptr<toolkit::Region> CreateRegion(model::OutlineBlock block) override;
   std::optional<std::size_t> PopupMenu(toolkit::BoneWindow& owner,
@@ -89,7 +89,7 @@ class FakeToolkit final : public toolkit::Toolkit {
 
   // --- what the test sets up ---
   std::string commandLine;
-  std::filesystem::path settingsFolder;
+  std::filesystem::path programFolder;
   toolkit::TwipsRect primary{0, 0, 800 * 15, 600 * 15};
   std::vector<toolkit::TwipsRect> screens{primary};
   bool failCreateRegion = false;

@@ -13,7 +13,7 @@ mkdir -p "$out"
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -Wall -Wextra -I"$top")
 clang++ "${flags[@]}" -o "$out/profile_fuzz" "$here/profile_fuzz.cpp" \
-  "$top/model/profile_file.cpp" "$top/model/shift_jis.cpp" "$top/toolkit/linux/atomic_file.cpp"
+  "$top/model/profile_file.cpp" "$top/model/shift_jis.cpp" "$top/platform/posix/atomic_file.cpp"
 clang++ "${flags[@]}" -o "$out/number_fuzz" "$here/number_fuzz.cpp" "$top/model/number_rule.cpp"
 
 # Each target grows its own corpus in the build folder; the seeds are read, never written.

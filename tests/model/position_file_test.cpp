@@ -6,7 +6,7 @@
 
 #include "model/bone_catalogue.h"
 #include "model/number_rule.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace model {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "model/bone_catalogue.h"
 #include "model/shift_jis.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace model {
 namespace {

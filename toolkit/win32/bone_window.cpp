@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "toolkit/win32/pixels.h"
+#include "toolkit/twips.h"
 #include "toolkit/win32/wide_text.h"
 
 namespace toolkit::win32 {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "toolkit/win32/pixels.h"
+#include "toolkit/twips.h"
 #include "toolkit/win32/wide_text.h"
 
 namespace toolkit::win32 {

@@ -6,7 +6,7 @@
 
 #include "toolkit/win32/bone_window.h"
 #include "toolkit/win32/module_path.h"
-#include "toolkit/win32/pixels.h"
+#include "toolkit/twips.h"
 #include "toolkit/win32/resource_ids.h"
 #include "toolkit/win32/version_dialog.h"
 #include "toolkit/win32/wide_text.h"
@@ -104,7 +104,7 @@ Win32Toolkit::Win32Toolkit() {
 
 std::string Win32Toolkit::CommandLine() { return Narrow(TextAfterProgramName(GetCommandLineW())); }
 
-std::filesystem::path Win32Toolkit::SettingsFolder() { return ModulePath().parent_path(); }
+std::filesystem::path Win32Toolkit::ProgramFolder() { return ModulePath().parent_path(); }
 
 std::unique_ptr<BoneWindow> Win32Toolkit::CreateBoneWindow(BoneWindowEvents& events) {
   return std::make_unique<Win32BoneWindow>(events, bitmaps_, toolTips_);

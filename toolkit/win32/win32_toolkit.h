@@ -32,7 +32,7 @@ class Win32Toolkit final : public Toolkit {
   Win32Toolkit();
 
   std::string CommandLine() override;
-  std::filesystem::path SettingsFolder() override;
+  std::filesystem::path ProgramFolder() override;
 
   std::unique_ptr<BoneWindow> CreateBoneWindow(BoneWindowEvents& events) override;
   std::unique_ptr<Region> CreateRegion(model::OutlineBlock block) override;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/outline_record.h"
-#include "model/region_table.h"
+#include "model/outline_record.h"
 #include "toolkit/win32/win32_toolkit.h"
 
 namespace toolkit::win32 {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/outline_record.h"
-#include "model/region_table.h"
+#include "model/outline_record.h"
 #include "toolkit/win32/bone_window.h"
 #include "toolkit/win32/wide_text.h"
 #include "toolkit/win32/win32_toolkit.h"
@@ -13,12 +13,12 @@
 namespace toolkit::win32 {
 namespace {
 
-TEST(Win32ToolkitTest, TheSettingsFolderHoldsTheProgram) {
+TEST(Win32ToolkitTest, TheProgramFolderHoldsTheProgram) {
   Win32Toolkit toolkit;
   wchar_t program[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, program, MAX_PATH);
-  EXPECT_EQ(toolkit.SettingsFolder(), std::filesystem::path(program).parent_path());
-  EXPECT_TRUE(std::filesystem::exists(toolkit.SettingsFolder() /
+  EXPECT_EQ(toolkit.ProgramFolder(), std::filesystem::path(program).parent_path());
+  EXPECT_TRUE(std::filesystem::exists(toolkit.ProgramFolder() /
                                       std::filesystem::path(program).filename()));
 }
 

@@ -1,0 +1,336 @@
+#include "toolkit/qt/bone_window.h"
+
+#include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "toolkit/twips.h"
+#include "toolkit/qt/x11.h"
+
+namespace toolkit::qt {
+
+namespace {
+
+// The design place and size of a new bone window and of its controls.
+constexpr Twips kDesignLeft = 240, kDesignTop = 1575, kDesignWidth = 4590, kDesignHeight = 2685;
+constexpr Twips kLabelLeft = -45, kLabelTop = -30, kLabelWidth = 6600, kLabelHeight = 1875;
+constexpr Twips kMarkerLeft = 3465, kMarkerTop = 2355;
+
+// The window manager's move starts only once the pointer has gone this far with the button
+// held: starting it on the press itself left openbox in its move mode after a plain click.
+constexpr int kMoveThreshold = 3;
+// How often the button is looked at while the window manager moves the window.
+constexpr int kButtonWatchMilliseconds = 20;
+// Qt reports the release once the window manager lets go of the pointer, after the window's
+// last move. Should that report go missing, the move ends this many looks after the release.
+constexpr int kReleasedPollsToEnd = 25;
+
+// The marker: a 5 x 5 pixel circle, filled red, with the default (black) border, as the
+// platform draws a shape of that size.
+constexpr char kMarker[5][6] = {
+    ".BBB.",
+    "BRRRB",
+    "BRRRB",
+    "BRRRB",
+    ".BBB.",
+};
+
+void DrawMarker(QPainter& painter, QPoint topLeft) {
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      const char c = kMarker[y][x];
+      if (c == '.') continue;
+      painter.fillRect(topLeft.x() + x, topLeft.y() + y, 1, 1, c == 'R' ? Qt::red : Qt::black);
+    }
+  }
+}
+
+std::uint16_t ButtonCode(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return kLeftButton;
+    case Qt::RightButton: return kRightButton;
+    case Qt::MiddleButton: return kMiddleButton;
+    default: return 0;
+  }
+}
+
+std::uint16_t ShiftState(Qt::KeyboardModifiers modifiers) {
+  std::uint16_t shift = 0;
+  if (modifiers & Qt::ShiftModifier) shift |= kShiftMask;
+  if (modifiers & Qt::ControlModifier) shift |= kCtrlMask;
+  if (modifiers & Qt::AltModifier) shift |= kAltMask;
+  return shift;
+}
+
+}  // namespace
+
+// --- Lname ---
+
+BoneLabel::BoneLabel(BoneWidget& window) : QWidget(&window), window_(window) {
+  // Transparent: nothing of its own is drawn, the picture and the marker show through.
+  setAttribute(Qt::WA_NoSystemBackground);
+  setAutoFillBackground(false);
+}
+
+void BoneLabel::mousePressEvent(QMouseEvent* event) { window_.OnLabelPress(*event); }
+void BoneLabel::mouseMoveEvent(QMouseEvent* event) { window_.OnLabelMotion(*event); }
+void BoneLabel::mouseReleaseEvent(QMouseEvent* event) { window_.OnLabelRelease(*event); }
+
+// --- the window ---
+
+BoneWidget::BoneWidget(BoneWindowEvents& events)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
+      events_(&events),
+      label_(new BoneLabel(*this)) {
+  // The window is never activated, yet its name must show when the pointer rests on it.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  move(ToPixels(kDesignLeft), ToPixels(kDesignTop));
+  resize(ToPixels(kDesignWidth), ToPixels(kDesignHeight));
+  label_->setGeometry(ToPixels(kLabelLeft), ToPixels(kLabelTop), ToPixels(kLabelWidth),
+                      ToPixels(kLabelHeight));
+  marker_ = QPoint(ToPixels(kMarkerLeft), ToPixels(kMarkerTop));
+  KeepOutOfTaskBar(*this);
+}
+
+BoneWidget::~BoneWidget() {
+  if (moveLoop_ != nullptr) moveLoop_->quit();
+}
+
+void BoneWidget::SetPicture(QImage picture) {
+  picture_ = std::move(picture);
+  update();
+}
+
+void BoneWidget::MoveMarker(QPoint topLeft) {
+  marker_ = topLeft;
+  update();
+}
+
+void BoneWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (picture_.width() < width() || picture_.height() < height()) {
+    painter.fillRect(rect(), palette().window());
+  }
+  painter.drawImage(0, 0, picture_);
+  DrawMarker(painter, marker_);
+}
+
+void BoneWidget::OnLabelPress(QMouseEvent& event) {
+  // A press while the bone is being moved belongs to the move, as in the system's own move.
+  if (moveState_ != MoveState::kIdle) return;
+  const std::uint16_t button = ButtonCode(event.button());
+  if (button == 0) return;  // other buttons mean nothing to a bone
+  pressGlobal_ = event.globalPosition().toPoint();
+  const QPointF at = event.position();  // the label's own coordinates
+  if (events_ == nullptr) return;
+  events_->OnLabelMouseDown(button, ShiftState(event.modifiers()),
+                            static_cast<float>(at.x() * kTwipsPerPixel),
+                            static_cast<float>(at.y() * kTwipsPerPixel));
+}
+
+void BoneWidget::RunMove() {
+  if (moveState_ != MoveState::kIdle) return;
+  // Released already (the release was handled before the program asked for the move).
+  if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
+  moveState_ = MoveState::kPressed;
+  moveStart_ = pos();
+  QEventLoop loop;
+  moveLoop_ = &loop;
+  const QPointer<BoneWidget> self(this);
+  loop.exec();
+  if (!self) return;
+  moveLoop_ = nullptr;
+  if (moveState_ == MoveState::kManualMove) label_->releaseMouse();
+  if (moveState_ == MoveState::kSystemMove) {
+    buttonWatch_->stop();
+    // Where the window manager dropped the window, plus the pixels before its move began.
+    // Asked of the X server, so that Left and Top tell the new place at once.
+    const QPoint dropped = ScreenPosition(*this).value_or(pos()) + systemMoveLag_;
+    if (dropped != pos()) move(dropped);
+  }
+  moveState_ = MoveState::kIdle;
+}
+
+void BoneWidget::OnLabelMotion(QMouseEvent& event) {
+  if (moveState_ == MoveState::kIdle || moveState_ == MoveState::kSystemMove) return;
+  if (!(event.buttons() & Qt::LeftButton)) {  // the release went elsewhere
+    EndMove();
+    return;
+  }
+  const QPoint moved = event.globalPosition().toPoint() - pressGlobal_;
+  if (moveState_ == MoveState::kPressed) {
+    if (std::max(std::abs(moved.x()), std::abs(moved.y())) < kMoveThreshold) return;
+    // The window manager moves the window by what the pointer travels from here on; the
+    // first few pixels are added when it drops the window.
+    systemMoveLag_ = QCursor::pos() - pressGlobal_;
+    if (windowHandle() != nullptr && windowHandle()->startSystemMove()) {
+      moveState_ = MoveState::kSystemMove;
+      // The window manager holds the pointer now; its release may not reach us.
+      if (buttonWatch_ == nullptr) {
+        buttonWatch_ = new QTimer(this);
+        buttonWatch_->setInterval(kButtonWatchMilliseconds);
+        QObject::connect(buttonWatch_, &QTimer::timeout, this, [this] {
+          if (LeftButtonHeld()) {
+            releasedPolls_ = 0;
+          } else if (++releasedPolls_ >= kReleasedPollsToEnd) {
+            EndMove();
+          }
+        });
+      }
+      releasedPolls_ = 0;
+      buttonWatch_->start();
+      return;
+    }
+    // No window manager: follow the pointer ourselves until the release.
+    moveState_ = MoveState::kManualMove;
+    label_->grabMouse();
+  }
+  move(moveStart_ + moved);
+}
+
+void BoneWidget::OnLabelRelease(QMouseEvent& event) {
+  if (event.button() == Qt::LeftButton && moveState_ != MoveState::kIdle) EndMove();
+}
+
+void BoneWidget::EndMove() {
+  if (moveLoop_ != nullptr) moveLoop_->quit();
+}
+
+// --- regions and pictures ---
+
+std::unique_ptr<QtRegion> RegionFromBlock(model::OutlineBlock block) {
+  constexpr std::size_t kHeader = sizeof(model::RGNDATAHEADER);
+  constexpr std::size_t kRect = sizeof(model::RECT);
+  if (block.data == nullptr || block.bytes < kHeader) return nullptr;
+  model::RGNDATAHEADER header;
+  std::memcpy(&header, block.data, kHeader);
+  if (header.dwSize != kHeader || header.iType != model::RDH_RECTANGLES) return nullptr;
+  if (header.nCount > (block.bytes - kHeader) / kRect) return nullptr;
+  QRegion region;
+  for (std::uint32_t i = 0; i < header.nCount; ++i) {
+    model::RECT r;
+    std::memcpy(&r, block.data + kHeader + i * kRect, kRect);
+    if (r.left < r.right && r.top < r.bottom) {
+      region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+  }
+  return std::make_unique<QtRegion>(std::move(region));
+}
+
+QImage ImageOf(const model::Picture& picture) {
+  // Each picture is shown by one window, but a second use should not convert it again.
+  static std::map<const model::Picture*, QImage> converted;
+  if (auto found = converted.find(&picture); found != converted.end()) return found->second;
+  QImage image(picture.width, picture.height, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint8_t index = picture.At(x, y);
+      const model::Rgb c = index < model::kPalette.size() ? model::kPalette[index]
+                                                          : model::kPalette[model::kKey];
+      line[x] = qRgb(c.r, c.g, c.b);
+    }
+  }
+  converted.emplace(&picture, image);
+  return image;
+}
+
+// --- the program's handle on the window ---
+
+QtBoneWindow::QtBoneWindow(BoneWindowEvents& events) : widget_(new BoneWidget(events)) {}
+
+QtBoneWindow::~QtBoneWindow() { Unload(); }
+
+Twips QtBoneWindow::Left() const { return ToTwips(widget_ ? widget_->x() : lastGeometry_.x()); }
+Twips QtBoneWindow::Top() const { return ToTwips(widget_ ? widget_->y() : lastGeometry_.y()); }
+Twips QtBoneWindow::Width() const {
+  return ToTwips(widget_ ? widget_->width() : lastGeometry_.width());
+}
+Twips QtBoneWindow::Height() const {
+  return ToTwips(widget_ ? widget_->height() : lastGeometry_.height());
+}
+// No border: the inner width is the width.
+Twips QtBoneWindow::ScaleWidth() const { return Width(); }
+
+void QtBoneWindow::SetLeft(Twips left) {
+  if (widget_) widget_->move(ToPixels(left), widget_->y());
+}
+void QtBoneWindow::SetTop(Twips top) {
+  if (widget_) widget_->move(widget_->x(), ToPixels(top));
+}
+void QtBoneWindow::SetWidth(Twips width) {
+  if (widget_) widget_->resize(ToPixels(width), widget_->height());
+}
+void QtBoneWindow::SetHeight(Twips height) {
+  if (widget_) widget_->resize(widget_->width(), ToPixels(height));
+}
+void QtBoneWindow::Move(Twips left, Twips top) {
+  if (widget_) widget_->move(ToPixels(left), ToPixels(top));
+}
+
+void QtBoneWindow::Show() {
+  if (widget_) widget_->show();
+}
+void QtBoneWindow::BringToFront() {
+  if (widget_) widget_->raise();
+}
+
+bool QtBoneWindow::SetRegion(std::unique_ptr<Region> region) {
+  auto* shape = dynamic_cast<QtRegion*>(region.get());
+  if (!widget_ || shape == nullptr) return false;
+  if (shape->region.isEmpty()) {
+    // An empty mask means "no mask" to Qt; a mask outside the window hides all of it.
+    widget_->setMask(QRegion(-1, -1, 1, 1));
+  } else {
+    widget_->setMask(shape->region);
+  }
+  return true;
+}
+
+void QtBoneWindow::SetPicture(const model::Picture& picture) {
+  if (widget_) widget_->SetPicture(ImageOf(picture));
+}
+
+void QtBoneWindow::SetLabelToolTip(std::string_view text) {
+  if (widget_) {
+    widget_->Label().setToolTip(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  }
+}
+
+void QtBoneWindow::MoveLabel(Twips left, Twips top, Twips width, Twips height) {
+  if (widget_) {
+    widget_->Label().setGeometry(ToPixels(left), ToPixels(top), ToPixels(width),
+                                 ToPixels(height));
+  }
+}
+
+void QtBoneWindow::MoveMarker(Twips left, Twips top) {
+  if (widget_) widget_->MoveMarker(QPoint(ToPixels(left), ToPixels(top)));
+}
+
+void QtBoneWindow::BeginSystemMove() {
+  if (widget_) widget_->RunMove();
+}
+
+void QtBoneWindow::Unload() {
+  if (!widget_) return;
+  lastGeometry_ = widget_->geometry();
+  widget_->Detach();
+  widget_->hide();
+  // Not deleted here: this may run inside the window's own mouse handler.
+  widget_->deleteLater();
+  widget_.clear();
+}
+
+}  // namespace toolkit::qt

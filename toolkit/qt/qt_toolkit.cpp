@@ -1,0 +1,154 @@
+#include "toolkit/qt/qt_toolkit.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "toolkit/qt/bone_window.h"
+#include "toolkit/qt/platform_unload.h"
+#include "toolkit/twips.h"
+#include "toolkit/qt/version_dialog.h"
+#include "toolkit/qt/x11.h"
+
+namespace toolkit::qt {
+
+namespace {
+
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+TwipsRect TwipsOf(const QRect& pixels) {
+  return {ToTwips(pixels.x()), ToTwips(pixels.y()), ToTwips(pixels.width()),
+          ToTwips(pixels.height())};
+}
+
+}  // namespace
+
+void PrepareEnvironment() {
+  ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+  ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  ::unsetenv("QT_SCALE_FACTOR");
+  ::unsetenv("QT_SCREEN_SCALE_FACTORS");
+}
+
+std::string CommandLineOf(int argc, const char* const* argv) {
+  std::string text;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) text += ' ';
+    text += argv[i];
+  }
+  return text;
+}
+
+QPixmap IconFromBytes(std::span<const unsigned char> bytes) {
+  QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "ICO");
+  return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+QtToolkit::QtToolkit(std::string commandLine, QPixmap icon)
+    : commandLine_(std::move(commandLine)), icon_(std::move(icon)) {
+  // The bones are tool windows and the dialog comes and goes: only EndProgram ends the program.
+  QApplication::setQuitOnLastWindowClosed(false);
+  if (!icon_.isNull()) QApplication::setWindowIcon(QIcon(icon_));
+  unload_ = std::make_unique<PlatformUnload>([this] { EndProgram(); });
+}
+
+QtToolkit::~QtToolkit() = default;
+
+std::filesystem::path QtToolkit::ProgramFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::filesystem::current_path(error);
+  return program.parent_path();
+}
+
+std::unique_ptr<BoneWindow> QtToolkit::CreateBoneWindow(BoneWindowEvents& events) {
+  return std::make_unique<QtBoneWindow>(events);
+}
+
+std::unique_ptr<Region> QtToolkit::CreateRegion(model::OutlineBlock block) {
+  return RegionFromBlock(block);
+}
+
+std::optional<std::size_t> QtToolkit::PopupMenu(BoneWindow&, std::span<const MenuItem> items) {
+  QMenu menu;
+  menu.setSeparatorsCollapsible(false);  // the rows are exactly the visible items
+  std::vector<std::pair<QAction*, std::size_t>> commands;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].visible) continue;
+    if (items[i].caption == "-") {
+      menu.addSeparator();
+    } else {
+      commands.emplace_back(menu.addAction(Utf8(items[i].caption)), i);
+    }
+  }
+  QAction* chosen = menu.exec(QCursor::pos());
+  for (const auto& [action, index] : commands) {
+    if (action == chosen) return index;
+  }
+  return std::nullopt;
+}
+
+void QtToolkit::ShowModalDialog(const DialogLayout& layout) {
+  VersionDialog dialog(layout, icon_);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->geometry();
+    dialog.move(area.x() + (area.width() - dialog.width()) / 2,
+                area.y() + (area.height() - dialog.height()) / 2);
+  }
+  dialog.exec();
+}
+
+void QtToolkit::ShowMessage(std::string_view text, std::string_view caption) {
+  QMessageBox box;
+  box.setIcon(QMessageBox::NoIcon);
+  box.setWindowTitle(Utf8(caption));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(Utf8(text));
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.exec();
+}
+
+void QtToolkit::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtToolkit::Sleep(unsigned milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+TwipsRect QtToolkit::PrimaryScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {};
+  const QRect area = screen->geometry();
+  return {0, 0, ToTwips(area.width()), ToTwips(area.height())};
+}
+
+std::vector<TwipsRect> QtToolkit::Screens() {
+  std::vector<TwipsRect> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    screens.push_back(TwipsOf(screen->geometry()));
+  }
+  return screens;
+}
+
+void QtToolkit::SetPlatformUnloadHandler(std::function<void()> handler) {
+  unload_->SetHandler(std::move(handler));
+}
+
+void QtToolkit::EndProgram() {
+  std::fflush(nullptr);
+  FlushX11();
+  // At once: no destructor runs, no caller resumes; the X server removes the windows.
+  std::_Exit(0);
+}
+
+}  // namespace toolkit::qt

@@ -1,0 +1,59 @@
+#pragma once
+// The forms toolkit on Qt 6 Widgets, X11 (xcb).
+
+#include <QPixmap>
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "toolkit/toolkit.h"
+
+namespace toolkit::qt {
+
+class PlatformUnload;
+
+// Before the QApplication: X11 even on a Wayland session (a Wayland client cannot place its
+// own windows) and no high-DPI scaling (the pictures are drawn pixel for pixel).
+void PrepareEnvironment();
+
+// The program's arguments after its own name, joined with spaces.
+std::string CommandLineOf(int argc, const char* const* argv);
+
+// The program's icon from the bytes of its .ico file; a null pixmap if they do not decode.
+QPixmap IconFromBytes(std::span<const unsigned char> bytes);
+
+class QtToolkit final : public Toolkit {
+ public:
+  // Needs the QApplication.
+  QtToolkit(std::string commandLine, QPixmap icon);
+  ~QtToolkit() override;
+
+  std::string CommandLine() override { return commandLine_; }
+  std::filesystem::path ProgramFolder() override;
+
+  std::unique_ptr<BoneWindow> CreateBoneWindow(BoneWindowEvents& events) override;
+  std::unique_ptr<Region> CreateRegion(model::OutlineBlock block) override;
+
+  std::optional<std::size_t> PopupMenu(BoneWindow& owner, std::span<const MenuItem> items) override;
+  void ShowModalDialog(const DialogLayout& layout) override;
+  void ShowMessage(std::string_view text, std::string_view caption) override;
+
+  void DoEvents() override;
+  void Sleep(unsigned milliseconds) override;
+
+  TwipsRect PrimaryScreen() override;
+  std::vector<TwipsRect> Screens() override;
+
+  void SetPlatformUnloadHandler(std::function<void()> handler) override;
+
+  [[noreturn]] void EndProgram() override;
+
+ private:
+  std::string commandLine_;
+  QPixmap icon_;
+  std::unique_ptr<PlatformUnload> unload_;
+};
+
+}  // namespace toolkit::qt

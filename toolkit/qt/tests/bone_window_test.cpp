@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include <vector>
+
+#include "toolkit/qt/bone_window.h"
+
+namespace toolkit::qt {
+namespace {
+
+struct Press {
+  std::uint16_t button, shift;
+  float x, y;
+  friend bool operator==(const Press&, const Press&) = default;
+};
+
+class Recorder final : public BoneWindowEvents {
+ public:
+  void OnLabelMouseDown(std::uint16_t button, std::uint16_t shift, float x, float y) override {
+    presses.push_back({button, shift, x, y});
+  }
+  std::vector<Press> presses;
+};
+
+TEST(QtBoneWindow, StartsHiddenWithTheDesignSizeAndPlace) {
+  Recorder events;
+  QtBoneWindow window(events);
+  EXPECT_EQ(window.Left(), 240);
+  EXPECT_EQ(window.Top(), 1575);
+  EXPECT_EQ(window.Width(), 4590);
+  EXPECT_EQ(window.Height(), 2685);
+  EXPECT_EQ(window.ScaleWidth(), 4590);
+  BoneWidget& widget = *window.Widget();
+  EXPECT_FALSE(widget.isVisible());
+  EXPECT_EQ(widget.Label().geometry(), QRect(-3, -2, 440, 125));
+  EXPECT_EQ(widget.Marker(), QPoint(231, 157));  // beyond every bone window
+}
+
+TEST(QtBoneWindow, IsABorderlessToolWindowThatShowsTooltipsUnactivated) {
+  Recorder events;
+  QtBoneWindow window(events);
+  const Qt::WindowFlags flags = window.Widget()->windowFlags();
+  EXPECT_TRUE(flags & Qt::FramelessWindowHint);
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+  EXPECT_TRUE(window.Widget()->testAttribute(Qt::WA_AlwaysShowToolTips));
+  window.SetLabelToolTip("頭蓋骨");
+  EXPECT_EQ(window.Widget()->Label().toolTip(), QString::fromUtf8("頭蓋骨"));
+}
+
+TEST(QtBoneWindow, TakesTwipsAndGivesBackWholePixels) {
+  Recorder events;
+  QtBoneWindow window(events);
+  window.SetHeight(660);
+  window.SetWidth(480);
+  EXPECT_EQ(window.Widget()->size(), QSize(32, 44));
+  window.SetLeft(-150);
+  window.SetTop(307);  // 20.47 pixels
+  EXPECT_EQ(window.Widget()->pos(), QPoint(-10, 20));
+  EXPECT_EQ(window.Left(), -150);
+  EXPECT_EQ(window.Top(), 300);
+  window.Move(22, 8);
+  EXPECT_EQ(window.Widget()->pos(), QPoint(1, 1));
+  EXPECT_EQ(window.Widget()->size(), QSize(32, 44));  // a move keeps the size
+  window.MoveLabel(0, 0, window.ScaleWidth(), window.Height());
+  EXPECT_EQ(window.Widget()->Label().geometry(), QRect(0, 0, 32, 44));
+}
+
+TEST(QtBoneWindow, ReportsLabelPressesWithButtonShiftStateAndTwips) {
+  struct Case {
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers modifiers;
+    std::uint16_t code, shift;
+  };
+  const std::vector<Case> cases = {
+      {Qt::LeftButton, Qt::NoModifier, 1, 0},
+      {Qt::LeftButton, Qt::ShiftModifier, 1, 1},
+      {Qt::LeftButton, Qt::ControlModifier, 1, 2},
+      {Qt::LeftButton, Qt::AltModifier, 1, 4},
+      {Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier, 1, 3},
+      {Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, 1, 7},
+      {Qt::RightButton, Qt::NoModifier, 2, 0},
+      {Qt::RightButton, Qt::ShiftModifier, 2, 1},
+      {Qt::MiddleButton, Qt::NoModifier, 4, 0},
+  };
+  Recorder events;
+  QtBoneWindow window(events);
+  window.SetWidth(480);
+  window.SetHeight(660);
+  window.MoveLabel(0, 0, 480, 660);
+  for (const Case& c : cases) {
+    events.presses.clear();
+    QTest::mousePress(&window.Widget()->Label(), c.button, c.modifiers, QPoint(3, 7));
+    QTest::mouseRelease(&window.Widget()->Label(), c.button, c.modifiers, QPoint(3, 7));
+    ASSERT_EQ(events.presses.size(), 1u) << c.code << "/" << c.shift;
+    EXPECT_EQ(events.presses[0], (Press{c.code, c.shift, 45.0f, 105.0f}));
+  }
+}
+
+TEST(QtBoneWindow, ReportsCoordinatesFromTheLabelsCorner) {
+  Recorder events;
+  QtBoneWindow window(events);
+  window.MoveLabel(150, 300, 300, 300);  // the label at 10, 20 pixels
+  QTest::mousePress(&window.Widget()->Label(), Qt::LeftButton, {}, QPoint(1, 2));
+  QTest::mouseRelease(&window.Widget()->Label(), Qt::LeftButton, {}, QPoint(1, 2));
+  ASSERT_EQ(events.presses.size(), 1u);
+  EXPECT_EQ(events.presses[0].x, 15.0f);
+  EXPECT_EQ(events.presses[0].y, 30.0f);
+}
+
+TEST(QtBoneWindow, IgnoresButtonsABoneDoesNotKnow) {
+  Recorder events;
+  QtBoneWindow window(events);
+  QTest::mousePress(&window.Widget()->Label(), Qt::BackButton, {}, QPoint(3, 3));
+  QTest::mouseRelease(&window.Widget()->Label(), Qt::BackButton, {}, QPoint(3, 3));
+  EXPECT_TRUE(events.presses.empty());
+}
+
+TEST(QtBoneWindow, SetRegionMasksTheWindowAndRefusesForeignRegions) {
+  class ForeignRegion final : public Region {};
+  Recorder events;
+  QtBoneWindow window(events);
+  EXPECT_TRUE(window.SetRegion(std::make_unique<QtRegion>(QRegion(1, 1, 3, 2))));
+  EXPECT_EQ(window.Widget()->mask(), QRegion(1, 1, 3, 2));
+  EXPECT_FALSE(window.SetRegion(nullptr));
+  EXPECT_FALSE(window.SetRegion(std::make_unique<ForeignRegion>()));
+  // An empty region hides the whole window, as an empty window region does.
+  EXPECT_TRUE(window.SetRegion(std::make_unique<QtRegion>(QRegion())));
+  EXPECT_FALSE(window.Widget()->mask().isEmpty());
+  EXPECT_FALSE(window.Widget()->mask().intersects(window.Widget()->rect()));
+}
+
+TEST(QtBoneWindow, DrawsThePicturePixelForPixelAndTheMarkerOverIt) {
+  std::vector<std::uint8_t> pixels(10 * 10, model::kSilver);
+  pixels[0] = model::kKey;
+  pixels[9 * 10 + 9] = model::kBlack;
+  const model::Picture picture{10, 10, pixels.data()};
+  Recorder events;
+  QtBoneWindow window(events);
+  window.SetWidth(150);
+  window.SetHeight(150);
+  window.SetPicture(picture);
+  window.MoveMarker(30, 45);  // 2, 3 pixels
+  const QImage shot = window.Widget()->grab().toImage();
+  ASSERT_EQ(shot.size(), QSize(10, 10));
+  EXPECT_EQ(shot.pixel(0, 0), qRgb(255, 0, 255));
+  EXPECT_EQ(shot.pixel(9, 9), qRgb(0, 0, 0));
+  EXPECT_EQ(shot.pixel(8, 1), qRgb(192, 192, 192));
+  // The 5 x 5 marker: red inside, a black rim, its corners left as they were.
+  EXPECT_EQ(shot.pixel(4, 5), qRgb(255, 0, 0));
+  EXPECT_EQ(shot.pixel(3, 4), qRgb(255, 0, 0));
+  EXPECT_EQ(shot.pixel(2, 5), qRgb(0, 0, 0));
+  EXPECT_EQ(shot.pixel(4, 3), qRgb(0, 0, 0));
+  EXPECT_EQ(shot.pixel(5, 7), qRgb(0, 0, 0));
+  EXPECT_EQ(shot.pixel(6, 5), qRgb(0, 0, 0));
+  EXPECT_EQ(shot.pixel(2, 3), qRgb(192, 192, 192));
+  EXPECT_EQ(shot.pixel(6, 7), qRgb(192, 192, 192));
+  EXPECT_EQ(shot.pixel(7, 5), qRgb(192, 192, 192));
+}
+
+TEST(QtBoneWindow, UnloadHidesTheWindowAndKeepsItsLastPlace) {
+  Recorder events;
+  QtBoneWindow window(events);
+  window.Move(1500, 3000);
+  window.Show();
+  const QPointer<BoneWidget> widget = window.Widget();
+  EXPECT_TRUE(widget->isVisible());
+  window.Unload();
+  EXPECT_EQ(window.Widget(), nullptr);
+  EXPECT_FALSE(widget && widget->isVisible());
+  EXPECT_EQ(window.Left(), 1500);
+  EXPECT_EQ(window.Top(), 3000);
+  window.Unload();  // a second time does nothing
+  window.Move(0, 0);
+  EXPECT_EQ(window.Left(), 1500);
+  // The widget itself goes with the next turn of the event loop.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(widget.isNull());
+}
+
+}  // namespace
+}  // namespace toolkit::qt

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "toolkit/qt/version_dialog.h"
+
+namespace toolkit::qt {
+namespace {
+
+DialogLayout Layout() {
+  DialogLayout layout;
+  layout.caption = "バージョン情報";
+  layout.clientWidth = 3945;
+  layout.clientHeight = 1125;
+  layout.icon = {180, 210, 480, 480};
+  layout.labels = {
+      {{735, 195, 2400, 285}, "OSSIO", {"ＭＳ Ｐ明朝", 11.25, true, true}},
+      {{1515, 525, 1515, 285}, "Version 1.0.0", {"Times New Roman", 9.75, true, false}},
+      {{780, 930, 2775, 225}, "notice", {}},
+  };
+  layout.lines = {{-135, 870, 10330, 870, 0xFFFFFF, 1}, {-45, 885, 10330, 885, std::nullopt, 2}};
+  layout.okButton = {3075, 120, 795, 345};
+  layout.okCaption = "OK";
+  return layout;
+}
+
+QLabel* LabelWithText(QWidget& dialog, const char* text) {
+  for (QLabel* label : dialog.findChildren<QLabel*>()) {
+    if (label->text() == QString::fromUtf8(text)) return label;
+  }
+  return nullptr;
+}
+
+TEST(VersionDialog, HasTheClientSizeAFixedFrameAndOnlyACloseButton) {
+  VersionDialog dialog(Layout(), QPixmap());
+  EXPECT_EQ(dialog.size(), QSize(263, 75));
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+  const Qt::WindowFlags flags = dialog.windowFlags();
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("バージョン情報"));
+}
+
+TEST(VersionDialog, PlacesEachLabelWithItsTextAndFont) {
+  VersionDialog dialog(Layout(), QPixmap());
+  QLabel* title = LabelWithText(dialog, "OSSIO");
+  QLabel* version = LabelWithText(dialog, "Version 1.0.0");
+  QLabel* notice = LabelWithText(dialog, "notice");
+  ASSERT_TRUE(title && version && notice);
+  EXPECT_EQ(title->geometry(), QRect(49, 13, 160, 19));
+  EXPECT_EQ(version->geometry(), QRect(101, 35, 101, 19));
+  EXPECT_EQ(notice->geometry(), QRect(52, 62, 185, 15));
+  EXPECT_TRUE(title->font().bold());
+  EXPECT_DOUBLE_EQ(title->font().pointSizeF(), 11.25);
+  EXPECT_EQ(title->font().families().value(0), QString::fromUtf8("ＭＳ Ｐ明朝"));
+  EXPECT_EQ(version->font().families().value(0), QStringLiteral("Times New Roman"));
+  EXPECT_FALSE(notice->font().bold());
+  EXPECT_TRUE(title->autoFillBackground());  // opaque labels
+}
+
+TEST(VersionDialog, OkIsTheDefaultButtonAndHasTheFocus) {
+  VersionDialog dialog(Layout(), QPixmap());
+  QPushButton& ok = dialog.OkButton();
+  EXPECT_TRUE(ok.isDefault());
+  EXPECT_EQ(ok.text(), QStringLiteral("OK"));
+  EXPECT_EQ(ok.geometry(), QRect(205, 8, 53, 23));
+  dialog.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  EXPECT_EQ(dialog.focusWidget(), &ok);
+}
+
+TEST(VersionDialog, EscDoesNothingButEnterClosesIt) {
+  VersionDialog dialog(Layout(), QPixmap());
+  bool stillOpenAfterEsc = false;
+  bool closedByEnter = false;
+  QTimer::singleShot(0, &dialog, [&] {
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    stillOpenAfterEsc = dialog.isVisible();
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    closedByEnter = !dialog.isVisible();
+    if (dialog.isVisible()) dialog.done(-1);  // do not hang the test
+  });
+  const int result = dialog.exec();
+  EXPECT_TRUE(stillOpenAfterEsc);
+  EXPECT_TRUE(closedByEnter);
+  EXPECT_EQ(result, QDialog::Accepted);
+}
+
+TEST(VersionDialog, TheCloseButtonClosesIt) {
+  VersionDialog dialog(Layout(), QPixmap());
+  bool closed = false;
+  QTimer::singleShot(0, &dialog, [&] {
+    closed = dialog.close();
+    if (dialog.isVisible()) dialog.done(-1);
+  });
+  dialog.exec();
+  EXPECT_TRUE(closed);
+}
+
+TEST(DialogFontOf, AddsJapaneseFallbacksOnlyForTheJapaneseCharacterSet) {
+  const QFont base(QStringLiteral("Sans"), 9);
+  const QFont japanese = DialogFontOf({"ＭＳ Ｐ明朝", 11.25, true, true}, base);
+  EXPECT_GT(japanese.families().size(), 1);
+  EXPECT_TRUE(japanese.families().contains(QStringLiteral("IPAPGothic")));
+  const QFont latin = DialogFontOf({"Times New Roman", 9.75, true, false}, base);
+  EXPECT_EQ(latin.families(), QStringList{QStringLiteral("Times New Roman")});
+  const QFont plain = DialogFontOf({}, base);
+  EXPECT_EQ(plain.family(), base.family());
+  EXPECT_DOUBLE_EQ(plain.pointSizeF(), 9.0);
+  EXPECT_FALSE(plain.bold());
+}
+
+}  // namespace
+}  // namespace toolkit::qt

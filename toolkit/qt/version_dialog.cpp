@@ -1,0 +1,89 @@
+#include "toolkit/qt/version_dialog.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include "toolkit/twips.h"
+#include "toolkit/qt/x11.h"
+
+namespace toolkit::qt {
+
+namespace {
+
+QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QRect PixelRect(const TwipsRect& place) {
+  return QRect(ToPixels(place.left), ToPixels(place.top), ToPixels(place.width),
+               ToPixels(place.height));
+}
+
+}  // namespace
+
+QFont DialogFontOf(const DialogFont& font, const QFont& dialogDefault) {
+  QFont result = dialogDefault;
+  if (!font.face.empty()) {
+    QStringList families{Utf8(font.face)};
+    if (font.japaneseCharset) {
+      families << QStringLiteral("IPAPMincho") << QStringLiteral("IPAMincho")
+               << QStringLiteral("IPAPGothic") << QStringLiteral("IPAGothic");
+    }
+    result.setFamilies(families);
+  }
+  if (font.points > 0) result.setPointSizeF(font.points);
+  result.setBold(font.bold);
+  return result;
+}
+
+VersionDialog::VersionDialog(const DialogLayout& layout, const QPixmap& icon)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      lines_(layout.lines),
+      iconPlace_(PixelRect(layout.icon)),
+      icon_(icon) {
+  setWindowTitle(Utf8(layout.caption));
+  setFixedSize(ToPixels(layout.clientWidth), ToPixels(layout.clientHeight));
+  setModal(true);
+  if (!icon.isNull()) setWindowIcon(QIcon(icon));
+
+  for (const DialogLabel& design : layout.labels) {
+    auto* label = new QLabel(Utf8(design.text), this);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(PixelRect(design.place));
+    label->setFont(DialogFontOf(design.font, font()));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAutoFillBackground(true);  // opaque, in the dialog's own colour
+  }
+
+  ok_ = new QPushButton(Utf8(layout.okCaption), this);
+  ok_->setGeometry(PixelRect(layout.okButton));
+  ok_->setDefault(true);
+  ok_->setFocus();
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+
+  KeepOutOfTaskBar(*this);
+}
+
+void VersionDialog::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  for (const DialogLine& line : lines_) {
+    const QColor colour = line.rgb ? QColor::fromRgb(static_cast<QRgb>(*line.rgb))
+                                   : palette().color(QPalette::WindowText);
+    painter.setPen(QPen(colour, line.width));
+    // The lines run past the dialog's edges and are cut off there.
+    painter.drawLine(ToPixels(line.x1), ToPixels(line.y1), ToPixels(line.x2), ToPixels(line.y2));
+  }
+  if (!icon_.isNull()) painter.drawPixmap(iconPlace_.topLeft(), icon_);
+}
+
+void VersionDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();  // swallowed: there is no cancel button
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace toolkit::qt

@@ -148,13 +148,7 @@ void Program::State::Gather() {
 
 void Program::State::ShowVersion() {
   // Loaded afresh for every showing; nothing of it survives the closing.
-  const toolkit::DialogLayout layout = VersionDialogLayout();
-  struct OpenWhileShown {
-    bool& open;
-    explicit OpenWhileShown(bool& flag) : open(flag) { open = true; }
-    ~OpenWhileShown() { open = false; }
-  } guard(versionOpen_);
-  toolkit_.ShowModalDialog(layout);
+  toolkit_.ShowModalDialog(VersionDialogLayout());
 }
 
 void Program::State::Exit() {

@@ -40,7 +40,6 @@ class Program::State final : public bone::BoneWindowHost {
   void PopupMenuFrom(bone::frmMap& bone) override;
   void RestackBones() override;
   toolkit::BoneWindow& SkullWindow() override { return Bone(model::kSkull).Window(); }
-  bool ModalDialogOpen() const override { return versionOpen_; }
   [[noreturn]] void FailWithMessage(const char* message) override;
 
  private:
@@ -57,13 +56,11 @@ class Program::State final : public bone::BoneWindowHost {
   std::filesystem::path settingsFolder_;
   bool setupMode_ = false;
   bool started_ = false;  // Main has returned
-  bool versionOpen_ = false;
   std::vector<std::unique_ptr<bone::frmMap>> BoneForms_;
   // Windows the shutdown closed stay alive until the process ends: a handler of one of them
   // may still be on the stack.
   std::vector<std::unique_ptr<bone::frmMap>> closed_;
   std::optional<frmMenu> menu_;
-  bone::frm_RGN_Picture pictures_;
   RandomSource random_;
 };
 

@@ -19,8 +19,8 @@ void Program::State::QueryUnload() {
     BoneForms_.erase(BoneForms_.begin() + static_cast<std::ptrdiff_t>(p - 1));
   }
   BoneForms_.clear();
-  pictures_.Unload();
-  versionOpen_ = false;  // frm_Version: unloading a dialog that is not open does nothing
+  // The pictures are constant data and the version dialog is modal: it is never open here
+  // but when the platform ends the program, which closes it with the rest.
   toolkit_.EndProgram();
   std::abort();  // not reached: EndProgram does not return
 }

@@ -86,9 +86,7 @@ void Program::State::Main() {
   // Decided once, before the first read: it may seed the user's settings from the shipped pose.
   settingsFolder_ = model::SettingsFolder(toolkit_.ProgramFolder());
 
-  // BoneNames, BoneOrder and IniName are constant data of the program.
-  model::LoadRegionData();
-
+  // BoneNames, BoneOrder, IniName and RegionTable are constant data of the program.
   const std::string_view skullSection = model::BoneNames[model::kSkull - 1];
   std::int32_t skullX = ReadNumber(skullSection, "X");
   std::int32_t skullY = ReadNumber(skullSection, "Y");
@@ -105,9 +103,7 @@ void Program::State::Main() {
     toolkit::BoneWindow& window = form.Window();
     const std::string_view name = model::BoneNames[static_cast<std::size_t>(k)];
 
-    model::SetBoneSize(k, window);
-    bone::ApplyRegion(k, form, toolkit_);
-    bone::SetBonePicture(k, form, pictures_);
+    bone::PrepareBone(k, form, toolkit_);
 
     std::int32_t offsetX = 0;
     std::int32_t offsetY = 0;
@@ -127,8 +123,6 @@ void Program::State::Main() {
     if (!top) throw std::overflow_error(OutOfRangeMessage(settingsFolder_, name, "Y"));
     window.SetTop(*top);
 
-    window.SetLabelToolTip(name);
-    window.MoveLabel(0, 0, window.ScaleWidth(), window.Height());
     if (b != model::kSkull) window.Show();
     toolkit_.DoEvents();
   }

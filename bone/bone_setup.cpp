@@ -1,33 +1,28 @@
 #include "bone/bone_setup.h"
 
+#include "bone/frm_map.h"
 #include "model/bone_catalogue.h"
 #include "model/picture.h"
 #include "model/region_table.h"
-#include "bone/frm_map.h"
 
 namespace bone {
 
-const model::Picture& frm_RGN_Picture::pPicture(int slot) {
-  loaded_ = true;
-  return model::BonePicture(slot);
-}
-
 void ApplyRegion(int slot, frmMap& form, toolkit::Toolkit& toolkit) {
   // The block is exactly the header and the rectangles in use: dwSize + nRgnSize bytes.
-  const model::OutlineBlock entry = model::RegionEntry(slot);
-  std::unique_ptr<toolkit::Region> region = toolkit.CreateRegion(entry);
-  if (!region) {
-    toolkit.ShowMessage(kRegionReadFailed, model::IniName());
-    toolkit.EndProgram();
-  }
-  if (!form.Window().SetRegion(std::move(region))) {
-    toolkit.ShowMessage(kRegionSetFailed, model::IniName());
-    toolkit.EndProgram();
-  }
+  std::unique_ptr<toolkit::Region> region = toolkit.CreateRegion(model::RegionEntry(slot));
+  if (!region) throw OutlineRefused(kRegionReadFailed);
+  if (!form.Window().SetRegion(std::move(region))) throw OutlineRefused(kRegionSetFailed);
 }
 
-void SetBonePicture(int slot, frmMap& form, frm_RGN_Picture& pictures) {
-  form.Window().SetPicture(pictures.pPicture(slot));
+void SetBonePicture(int slot, frmMap& form) { form.Window().SetPicture(model::BonePicture(slot)); }
+
+void PrepareBone(int slot, frmMap& form, toolkit::Toolkit& toolkit) {
+  toolkit::BoneWindow& window = form.Window();
+  model::SetBoneSize(slot, window);
+  ApplyRegion(slot, form, toolkit);
+  SetBonePicture(slot, form);
+  window.SetToolTip(model::BoneNames[static_cast<std::size_t>(slot)]);
+  window.MoveMouseArea(0, 0, window.ScaleWidth(), window.Height());
 }
 
 }  // namespace bone

@@ -17,7 +17,7 @@ frmMap::frmMap(toolkit::Toolkit& toolkit, BoneWindowHost& host) : toolkit_(toolk
 frmMap::~frmMap() = default;
 
 void frmMap::Load() {
-  if (!window_) window_ = toolkit_.CreateBoneWindow(*this);
+  if (!window_) window_ = toolkit_.CreateBoneWindow(kFrmMapDesign, *this);
 }
 
 void frmMap::Unload() {
@@ -44,7 +44,7 @@ void frmMap::BeginDrag(std::uint16_t button) {
   window_->BeginSystemMove();
 }
 
-void frmMap::OnLabelMouseDown(std::uint16_t button, std::uint16_t shift, float x, float y) {
+void frmMap::OnMouseDown(std::uint16_t button, std::uint16_t shift, float x, float y) {
   try {
     HandleMouseDown(button, shift, x, y);
   } catch (const std::exception& failure) {
@@ -53,7 +53,6 @@ void frmMap::OnLabelMouseDown(std::uint16_t button, std::uint16_t shift, float x
 }
 
 void frmMap::HandleMouseDown(std::uint16_t button, std::uint16_t shift, float x, float y) {
-  if (host_.ModalDialogOpen()) return;
   if (button == toolkit::kRightButton) {
     host_.PopupMenuFrom(*this);
     return;

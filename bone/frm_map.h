@@ -20,14 +20,20 @@ class BoneWindowHost {
   virtual void RestackBones() = 0;
   // The skull's window, position 20 of BoneForms.
   virtual toolkit::BoneWindow& SkullWindow() = 0;
-  // True while the modal version dialog is open: the bones take no input then.
-  virtual bool ModalDialogOpen() const = 0;
   // The end of a handler without error handling of its own: shows the failure in a message
   // box and ends the program.
   [[noreturn]] virtual void FailWithMessage(const char* message) = 0;
 
  protected:
   ~BoneWindowHost() = default;
+};
+
+// frmMap as designed: its client area, the label Lname (the mouse area, larger than any bone)
+// and the marker KC, which starts outside every bone window.
+inline constexpr toolkit::BoneWindowDesign kFrmMapDesign{
+    {240, 1575, 4590, 2685},
+    {-45, -30, 6600, 1875},
+    {3465, 2355, 75, 75},
 };
 
 class frmMap final : public toolkit::BoneWindowEvents {
@@ -41,7 +47,6 @@ class frmMap final : public toolkit::BoneWindowEvents {
   void Load();
   // Closes and destroys the platform window; this object stays valid.
   void Unload();
-  bool Loaded() const { return window_ != nullptr; }
 
   toolkit::BoneWindow& Window() { return *window_; }
   const toolkit::BoneWindow& Window() const { return *window_; }
@@ -61,7 +66,7 @@ class frmMap final : public toolkit::BoneWindowEvents {
   // Lets the user drag the window with the left button; returns after the release.
   void BeginDrag(std::uint16_t button);
 
-  void OnLabelMouseDown(std::uint16_t button, std::uint16_t shift, float x, float y) override;
+  void OnMouseDown(std::uint16_t button, std::uint16_t shift, float x, float y) override;
 
  private:
   void HandleMouseDown(std::uint16_t button, std::uint16_t shift, float x, float y);

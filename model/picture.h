@@ -30,7 +30,13 @@ struct Picture {
   constexpr std::uint8_t At(int x, int y) const { return pixels[y * width + x]; }
 };
 
-// The picture of a slot (0..19) of the character this program is built for.
-const Picture& BonePicture(int slot);
+// The pictures of the character this program is built for, by slot: constant data generated
+// from its bitmaps (characters/NAME/picture_data.cpp).
+extern const std::array<Picture, 20> BonePictures;
+
+// The picture of a slot (0..19).
+inline const Picture& BonePicture(int slot) {
+  return BonePictures.at(static_cast<std::size_t>(slot));
+}
 
 }  // namespace model

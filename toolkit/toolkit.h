@@ -35,12 +35,12 @@ struct TwipsRect {
   friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
 };
 
-// What a bone window reports to the program: a mouse press on its label Lname.
+// What a bone window reports to the program: a mouse press in its mouse area.
 class BoneWindowEvents {
  public:
   // button: 1 left, 2 right, 4 middle; shift: bits 1 Shift, 2 Ctrl, 4 Alt;
-  // x, y: twips from the label's top-left corner.
-  virtual void OnLabelMouseDown(std::uint16_t button, std::uint16_t shift, float x, float y) = 0;
+  // x, y: twips from the mouse area's top-left corner.
+  virtual void OnMouseDown(std::uint16_t button, std::uint16_t shift, float x, float y) = 0;
 
  protected:
   ~BoneWindowEvents() = default;
@@ -52,9 +52,17 @@ class Region {
   virtual ~Region() = default;
 };
 
+// How a new bone window stands before the program prepares it, window coordinates for the
+// parts inside it.
+struct BoneWindowDesign {
+  TwipsRect place;      // on the screen
+  TwipsRect mouseArea;  // transparent: takes the presses and shows the tooltip
+  TwipsRect marker;     // a red disc; may start outside the window
+};
+
 // A borderless top-level window without task-bar button, showing a picture at its top-left
-// corner, with a transparent label Lname (tooltip, mouse) and a 75 x 75 twips red marker KC.
-// Created hidden with its design size and place; the marker starts outside the window.
+// corner, with a transparent mouse area (tooltip, presses) and a red marker. Created hidden as
+// designed.
 class BoneWindow {
  public:
   virtual ~BoneWindow() = default;
@@ -80,8 +88,9 @@ class BoneWindow {
   virtual bool SetRegion(std::unique_ptr<Region> region) = 0;
   virtual void SetPicture(const model::Picture& picture) = 0;
 
-  virtual void SetLabelToolTip(std::string_view text) = 0;
-  virtual void MoveLabel(Twips left, Twips top, Twips width, Twips height) = 0;
+  // The text shown while the pointer rests on the mouse area.
+  virtual void SetToolTip(std::string_view text) = 0;
+  virtual void MoveMouseArea(Twips left, Twips top, Twips width, Twips height) = 0;
   // Puts the marker's top-left corner at (left, top), window coordinates.
   virtual void MoveMarker(Twips left, Twips top) = 0;
 
@@ -141,14 +150,16 @@ class Toolkit {
   // The folder of the program's executable.
   virtual std::filesystem::path ProgramFolder() = 0;
 
-  virtual std::unique_ptr<BoneWindow> CreateBoneWindow(BoneWindowEvents& events) = 0;
+  virtual std::unique_ptr<BoneWindow> CreateBoneWindow(const BoneWindowDesign& design,
+                                                       BoneWindowEvents& events) = 0;
   // A region from a complete RGNDATA block; null if the platform refused it.
   virtual std::unique_ptr<Region> CreateRegion(model::OutlineBlock block) = 0;
 
   // Pops up the menu at the pointer from the window; the index of the chosen item, or nothing.
   virtual std::optional<std::size_t> PopupMenu(BoneWindow& owner,
                                                std::span<const MenuItem> items) = 0;
-  // Shows the dialog modally; returns when it has been closed. No bone takes input meanwhile.
+  // Shows the dialog modally; returns when it has been closed. No bone window reports a press
+  // meanwhile.
   virtual void ShowModalDialog(const DialogLayout& layout) = 0;
   // A message box with an OK button and no icon.
   virtual void ShowMessage(std::string_view text, std::string_view caption) = 0;
@@ -162,7 +173,7 @@ class Toolkit {
   virtual std::vector<TwipsRect> Screens() = 0;
 
   // The handler the platform runs when it ends the program itself (session end, a signal):
-  // the unloading of frmMenu that does not come from Exit.
+  // the same end of the program as Exit's, but nothing is saved.
   virtual void SetPlatformUnloadHandler(std::function<void()> handler) = 0;
 
   // Ends the program at once; never returns.

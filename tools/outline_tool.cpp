@@ -84,8 +84,7 @@ int Generate(const std::filesystem::path& folder, const outline::CharacterPictur
     }
     std::printf("%s: %s\n", path.generic_string().c_str(), changed ? "written" : "unchanged");
   }
-  std::printf("%s: %zu rectangles, capacity %zu\n", folder.generic_string().c_str(), total,
-              outline::CapacityOf(outlines));
+  std::printf("%s: %zu rectangles\n", folder.generic_string().c_str(), total);
   return 0;
 }
 

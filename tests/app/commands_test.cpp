@@ -45,25 +45,27 @@ TEST_F(CommandsTest, DisbandScattersBonesOneToNineteenWithTheFixedSequence) {
 
   app::RandomSource expected;
   const double screenW = 12000, screenH = 9000;
+  std::vector<std::string> moves;
   for (int n = 1; n <= 19; ++n) {
     const fake::FakeWindow& w = fake.Window(n);
-    const double r1 = expected.Next();
-    const double r2 = expected.Next();
-    EXPECT_EQ(w.left, static_cast<int>(std::floor(r1 * (screenW - w.width)))) << n;
-    EXPECT_EQ(w.top, static_cast<int>(std::floor(r2 * (screenH - w.height)))) << n;
+    const int x = static_cast<int>(std::floor(expected.Next() * (screenW - w.width)));
+    const int y = static_cast<int>(std::floor(expected.Next() * (screenH - w.height)));
+    moves.push_back("move " + std::to_string(n) + " " + std::to_string(x) + " " +
+                    std::to_string(y));
+    EXPECT_EQ(w.left, fake::Kept(x)) << n;
+    EXPECT_EQ(w.top, fake::Kept(y)) << n;
     // Wholly on the screen.
     EXPECT_GE(w.left, 0);
-    EXPECT_LE(w.left, 12000 - w.width - 1);
+    EXPECT_LE(w.left, 12000 - w.width);
     EXPECT_GE(w.top, 0);
-    EXPECT_LE(w.top, 9000 - w.height - 1);
+    EXPECT_LE(w.top, 9000 - w.height);
   }
   EXPECT_EQ(fake.Window(20).left, 3000);
   EXPECT_EQ(fake.Window(20).top, 1500);
   // Each bone is painted before the next moves; the skull gets no pause.
   std::vector<std::string> expectedLog;
   for (int n = 1; n <= 19; ++n) {
-    expectedLog.push_back("move " + std::to_string(n) + " " + std::to_string(fake.Window(n).left) +
-                          " " + std::to_string(fake.Window(n).top));
+    expectedLog.push_back(moves[static_cast<std::size_t>(n - 1)]);
     expectedLog.push_back("sleep 0");
     expectedLog.push_back("doevents");
   }
@@ -102,8 +104,11 @@ TEST_F(CommandsTest, DisbandHandlesWindowsAsWideAsOrWiderThanTheScreen) {
   ASSERT_FALSE(Start());
   ASSERT_FALSE(Choose(20, "解散!"));
   EXPECT_EQ(fake.Window(5).left, 0);
-  // Wider: between screen - w and 0, rounded down.
-  const int left = fake.Window(7).left;
+  // Wider: between screen - w and 0, rounded down (as asked for; the window keeps pixels).
+  const std::vector<std::string> moves = fake.LogOf("move 7 ");
+  ASSERT_EQ(moves.size(), 1U);
+  const int left = std::stoi(moves[0].substr(std::string("move 7 ").size()));
+  EXPECT_EQ(fake.Window(7).left, fake::Kept(left));
   EXPECT_LE(left, 0);
   EXPECT_GE(left, spineWidth - clavicleWidth);
   app::RandomSource random;

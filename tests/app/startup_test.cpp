@@ -38,13 +38,20 @@ TEST_F(StartupTest, PreparesEveryBoneInOrderTheSkullFirstAndShowsItLast) {
                           [](const std::string& e) { return e.starts_with("create "); }),
             20);
 
-  // The skull: prepared first, shown only in the final pass.
-  EXPECT_EQ(CallsOf(fake, 20), (std::vector<std::string>{"create", "height", "width", "region",
-                                                          "picture", "left", "top", "tooltip",
-                                                          "label", "show", "front"}));
-  EXPECT_EQ(CallsOf(fake, 7), (std::vector<std::string>{"create", "height", "width", "region",
-                                                         "picture", "left", "top", "tooltip",
-                                                         "label", "show", "show", "front"}));
+  // Nothing is seen before it stands in its place with its outline and picture.
+  for (int n = 1; n <= 20; ++n) {
+    const std::vector<std::string> calls = CallsOf(fake, n);
+    const auto shown = std::find(calls.begin(), calls.end(), "show");
+    for (const char* before : {"region", "picture", "left", "top", "tooltip"}) {
+      EXPECT_NE(std::find(calls.begin(), shown, before), shown) << n << ": " << before;
+    }
+  }
+  // The skull is shown once, in the final pass, after every other bone.
+  const std::vector<std::string> skullCalls = CallsOf(fake, 20);
+  EXPECT_EQ(std::count(skullCalls.begin(), skullCalls.end(), "show"), 1);
+  const std::vector<std::string> shows = fake.LogOf("show ");
+  ASSERT_FALSE(shows.empty());
+  EXPECT_EQ(shows.back(), "show 20");
   // Pending events after every bone, the skull's included, before the next is prepared.
   std::vector<std::string> rhythm;
   for (const std::string& entry : fake.log) {
@@ -82,7 +89,7 @@ TEST_F(StartupTest, PositionNHoldsTheWindowPreparedAsBoneN) {
     ASSERT_EQ(window.region.size(), entry.Header().nCount) << n;
     EXPECT_TRUE(std::equal(window.region.begin(), window.region.end(), entry.Rects())) << n;
     // The label covers the window exactly.
-    EXPECT_EQ(window.label, (toolkit::TwipsRect{0, 0, size.width, size.height})) << n;
+    EXPECT_EQ(window.mouseArea, (toolkit::TwipsRect{0, 0, size.width, size.height})) << n;
     // The marker is still outside the window.
     EXPECT_GE(window.marker.left, window.width) << n;
   }
@@ -224,13 +231,13 @@ TEST_F(StartupTest, ASkullWhollyOffEveryScreenComesBackToThePrimaryScreen) {
     fake = fake::FakeToolkit{};
     fake.programFolder = folder_;
     fake.screens = {fake.primary, {12000, 0, 12000, 9000}};
-    WriteSettings(PoseFile({{"頭蓋骨", c.x, c.y}, {"骨盤", "100", "200"}}));
+    WriteSettings(PoseFile({{"頭蓋骨", c.x, c.y}, {"骨盤", "105", "210"}}));
     ASSERT_FALSE(Start());
     EXPECT_EQ(fake.Window(20).left, c.left);
     EXPECT_EQ(fake.Window(20).top, c.top);
     // The figure stays assembled around the skull.
-    EXPECT_EQ(fake.Window(4).left, c.left + 100);
-    EXPECT_EQ(fake.Window(4).top, c.top + 200);
+    EXPECT_EQ(fake.Window(4).left, c.left + 105);
+    EXPECT_EQ(fake.Window(4).top, c.top + 210);
   }
 }
 

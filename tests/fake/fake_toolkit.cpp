@@ -22,26 +22,42 @@ class FakeRegion final : public toolkit::Region {
 
 }  // namespace
 
+void FakeWindow::Press(std::uint16_t button, std::uint16_t shift, float x, float y) {
+  if (toolkit_.modalOpen) return;
+  events_.OnMouseDown(button, shift, x, y);
+}
+
+void FakeWindow::PressAt(std::uint16_t button, std::uint16_t shift, int x, int y) {
+  const toolkit::Twips tx = toolkit::ToTwips(x);
+  const toolkit::Twips ty = toolkit::ToTwips(y);
+  if (unloaded || tx < mouseArea.left || tx >= mouseArea.left + mouseArea.width ||
+      ty < mouseArea.top || ty >= mouseArea.top + mouseArea.height) {
+    return;
+  }
+  Press(button, shift, static_cast<float>(tx - mouseArea.left),
+        static_cast<float>(ty - mouseArea.top));
+}
+
 void FakeWindow::SetLeft(toolkit::Twips value) {
-  left = value;
+  left = Kept(value);
   toolkit_.log.push_back("left " + Id(id) + " " + std::to_string(value));
 }
 void FakeWindow::SetTop(toolkit::Twips value) {
-  top = value;
+  top = Kept(value);
   toolkit_.log.push_back("top " + Id(id) + " " + std::to_string(value));
 }
 void FakeWindow::SetWidth(toolkit::Twips value) {
-  width = value;
+  width = Kept(value);
   toolkit_.log.push_back("width " + Id(id) + " " + std::to_string(value));
 }
 void FakeWindow::SetHeight(toolkit::Twips value) {
-  height = value;
+  height = Kept(value);
   toolkit_.log.push_back("height " + Id(id) + " " + std::to_string(value));
 }
 void FakeWindow::Move(toolkit::Twips newLeft, toolkit::Twips newTop) {
   if (failMove) throw std::runtime_error("window cannot be moved");
-  left = newLeft;
-  top = newTop;
+  left = Kept(newLeft);
+  top = Kept(newTop);
   toolkit_.log.push_back("move " + Id(id) + " " + std::to_string(newLeft) + " " +
                          std::to_string(newTop));
 }
@@ -68,17 +84,17 @@ void FakeWindow::SetPicture(const model::Picture& picture) {
   }
   toolkit_.log.push_back("picture " + Id(id) + " " + std::to_string(pictureSlot));
 }
-void FakeWindow::SetLabelToolTip(std::string_view text) {
+void FakeWindow::SetToolTip(std::string_view text) {
   tooltip = text;
   toolkit_.log.push_back("tooltip " + Id(id) + " " + tooltip);
 }
-void FakeWindow::MoveLabel(toolkit::Twips l, toolkit::Twips t, toolkit::Twips w, toolkit::Twips h) {
-  label = {l, t, w, h};
-  toolkit_.log.push_back("label " + Id(id));
+void FakeWindow::MoveMouseArea(toolkit::Twips l, toolkit::Twips t, toolkit::Twips w, toolkit::Twips h) {
+  mouseArea = {Kept(l), Kept(t), Kept(w), Kept(h)};
+  toolkit_.log.push_back("mousearea " + Id(id));
 }
 void FakeWindow::MoveMarker(toolkit::Twips l, toolkit::Twips t) {
-  marker.left = l;
-  marker.top = t;
+  marker.left = Kept(l);
+  marker.top = Kept(t);
   toolkit_.log.push_back("marker " + Id(id) + " " + std::to_string(l) + " " + std::to_string(t));
 }
 void FakeWindow::BeginSystemMove() {
@@ -95,8 +111,16 @@ void FakeWindow::Unload() {
 FakeToolkit::FakeToolkit() = default;
 
 std::unique_ptr<toolkit::BoneWindow> FakeToolkit::CreateBoneWindow(
-    toolkit::BoneWindowEvents& events) {
+    const toolkit::BoneWindowDesign& design, toolkit::BoneWindowEvents& events) {
   auto window = std::make_unique<FakeWindow>(*this, static_cast<int>(windows.size()) + 1, events);
+  window->left = Kept(design.place.left);
+  window->top = Kept(design.place.top);
+  window->width = Kept(design.place.width);
+  window->height = Kept(design.place.height);
+  window->mouseArea = {Kept(design.mouseArea.left), Kept(design.mouseArea.top),
+                       Kept(design.mouseArea.width), Kept(design.mouseArea.height)};
+  window->marker = {Kept(design.marker.left), Kept(design.marker.top),
+                    Kept(design.marker.width), Kept(design.marker.height)};
   windows.push_back(window.get());
   zOrder.push_back(window->id);
   log.push_back("create " + Id(window->id));
@@ -105,6 +129,13 @@ std::unique_ptr<toolkit::BoneWindow> FakeToolkit::CreateBoneWindow(
 
 std::unique_ptr<toolkit::Region> FakeToolkit::CreateRegion(model::OutlineBlock block) {
   if (failCreateRegion) return nullptr;
+  // What the platforms refuse: another header, or more rectangles than the block holds.
+  if (block.data == nullptr || block.bytes < sizeof(model::RGNDATAHEADER)) return nullptr;
+  const model::RGNDATAHEADER& header = block.Header();
+  if (header.dwSize != sizeof(model::RGNDATAHEADER) || header.iType != model::RDH_RECTANGLES ||
+      header.nCount > (block.bytes - header.dwSize) / sizeof(model::RECT)) {
+    return nullptr;
+  }
   return std::make_unique<FakeRegion>(block);
 }
 
@@ -119,7 +150,9 @@ std::optional<std::size_t> FakeToolkit::PopupMenu(toolkit::BoneWindow& owner,
 void FakeToolkit::ShowModalDialog(const toolkit::DialogLayout& layout) {
   log.push_back("dialog");
   dialogs.push_back(layout);
+  modalOpen = true;
   if (onDialog) onDialog();
+  modalOpen = false;
   log.push_back("dialog closed");
 }
 

@@ -13,6 +13,11 @@
 
 namespace fake {
 
+// What a real window keeps of a place or size in twips: whole device pixels (at scale 1).
+inline toolkit::Twips Kept(toolkit::Twips twips) {
+  return toolkit::ToTwips(toolkit::ToPixels(twips));
+}
+
 // Not a std::exception, so no handler of the program mistakes the end for a failure.
 struct ProgramEnded {};
 
@@ -37,28 +42,30 @@ class FakeWindow final : public toolkit::BoneWindow {
   void BringToFront() override;
   bool SetRegion(std::unique_ptr<toolkit::Region> region) override;
   void SetPicture(const model::Picture& picture) override;
-  void SetLabelToolTip(std::string_view text) override;
-  void MoveLabel(toolkit::Twips l, toolkit::Twips t, toolkit::Twips w, toolkit::Twips h) override;
+  void SetToolTip(std::string_view text) override;
+  void MoveMouseArea(toolkit::Twips l, toolkit::Twips t, toolkit::Twips w, toolkit::Twips h) override;
   void MoveMarker(toolkit::Twips l, toolkit::Twips t) override;
   void BeginSystemMove() override;
   void Unload() override;
 
-  // The user presses a mouse button on the bone's label.
-  void Press(std::uint16_t button, std::uint16_t shift = 0, float x = 0, float y = 0) {
-    events_.OnLabelMouseDown(button, shift, x, y);
-  }
+  // The user presses a mouse button in the bone's mouse area; while a modal dialog is open
+  // the press does not reach the program.
+  void Press(std::uint16_t button, std::uint16_t shift = 0, float x = 0, float y = 0);
+  // The same at a pixel of the window: reported only inside the mouse area, in twips from its
+  // corner, as a real window does.
+  void PressAt(std::uint16_t button, std::uint16_t shift, int x, int y);
 
   FakeToolkit& toolkit_;
   toolkit::BoneWindowEvents& events_;
   const int id;  // creation order, 1..20
 
-  // The design size and place of a new bone window.
-  toolkit::Twips left = 240, top = 1575, width = 4590, height = 2685;
+  // Whole device pixels, in twips, as a real window keeps them.
+  toolkit::Twips left = 0, top = 0, width = 0, height = 0;
   bool visible = false;
   bool unloaded = false;
   std::string tooltip;
-  toolkit::TwipsRect label{-45, -30, 6600, 1875};
-  toolkit::TwipsRect marker{3465, 2355, 75, 75};
+  toolkit::TwipsRect mouseArea;
+  toolkit::TwipsRect marker;
   std::vector<model::RECT> region;
   int pictureSlot = -1;
   // Makes Move fail, as a window that cannot be reached would.
@@ -72,7 +79,8 @@ class FakeToolkit final : public toolkit::Toolkit {
   // --- toolkit::Toolkit ---
   std::string CommandLine() override { return commandLine; }
   std::filesystem::path ProgramFolder() override { return programFolder; }
-  std::unique_ptr<toolkit::BoneWindow> CreateBoneWindow(toolkit::BoneWindowEvents& events) override;
+  std::unique_ptr<toolkit::BoneWindow> CreateBoneWindow(const toolkit::BoneWindowDesign& design,
+                                                       toolkit::BoneWindowEvents& events) override;
   std::unique_ptr<toolkit::Region> CreateRegion(model::OutlineBlock block) override;
   std::optional<std::size_t> PopupMenu(toolkit::BoneWindow& owner,
                                        std::span<const toolkit::MenuItem> items) override;
@@ -114,6 +122,7 @@ class FakeToolkit final : public toolkit::Toolkit {
   std::vector<std::pair<std::string, std::string>> messages;  // text, caption
   std::function<void()> platformUnload;
   int doEventsCount = 0;
+  bool modalOpen = false;
   bool ended = false;
 
   FakeWindow& Window(int id) { return *windows.at(static_cast<std::size_t>(id - 1)); }

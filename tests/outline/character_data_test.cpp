@@ -30,10 +30,7 @@ outline::Outline StoredOutline(int slot) {
   return {header, std::vector<RECT>(block.Rects(), block.Rects() + header.nCount)};
 }
 
-class CharacterData : public testing::TestWithParam<int> {
- protected:
-  static void SetUpTestSuite() { model::LoadRegionData(); }
-};
+class CharacterData : public testing::TestWithParam<int> {};
 
 TEST(CharacterPictureFiles, KeepEveryRule) {
   const outline::CharacterPictures read =
@@ -74,19 +71,7 @@ TEST_P(CharacterData, HeaderDescribesTheRectanglesInUse) {
   EXPECT_EQ(h.iType, 1u);
   EXPECT_EQ(h.nRgnSize, 16 * h.nCount);
   EXPECT_GE(h.nCount, 1u);
-  EXPECT_LE(h.nCount, model::RegionCapacity() - 1);
   EXPECT_EQ(block.bytes, 32 + 16 * h.nCount);
-}
-
-TEST_P(CharacterData, BlockIsTheRecordsFirstBytesAndTheRestStaysZero) {
-  const int slot = GetParam();
-  const model::OutlineBlock block = model::RegionEntry(slot);
-  const std::span<const std::byte> record = model::RegionRecordBytes(slot);
-  ASSERT_EQ(record.size(), 32 + 16 * model::RegionCapacity());
-  EXPECT_EQ(block.data, record.data());
-  for (std::size_t i = block.bytes; i < record.size(); ++i) {
-    ASSERT_EQ(record[i], std::byte{0}) << "byte " << i << " after the rectangles in use";
-  }
 }
 
 TEST_P(CharacterData, RectanglesAreInBandOrderInsideTheBorder) {
@@ -144,23 +129,12 @@ TEST_P(CharacterData, RectanglesCoverExactlyTheNonKeyPixels) {
   }
 }
 
-TEST_P(CharacterData, LoadingAgainStoresTheSameBytes) {
-  const int slot = GetParam();
-  const std::span<const std::byte> record = model::RegionRecordBytes(slot);
-  const std::vector<std::byte> before(record.begin(), record.end());
-  model::LoadRegionData();
-  EXPECT_TRUE(std::equal(before.begin(), before.end(), record.begin()));
-}
-
 INSTANTIATE_TEST_SUITE_P(Slots, CharacterData, testing::Range(0, 20),
                          [](const testing::TestParamInfo<int>& info) {
                            return "Slot" + std::to_string(info.param);
                          });
 
-class MirrorTwins : public testing::TestWithParam<outline::MirrorTwin> {
- protected:
-  static void SetUpTestSuite() { model::LoadRegionData(); }
-};
+class MirrorTwins : public testing::TestWithParam<outline::MirrorTwin> {};
 
 TEST_P(MirrorTwins, RightPictureAndOutlineMirrorTheLeft) {
   const outline::MirrorTwin twin = GetParam();

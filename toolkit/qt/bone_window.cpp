@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
@@ -19,11 +20,6 @@
 namespace toolkit::qt {
 
 namespace {
-
-// The design place and size of a new bone window and of its controls.
-constexpr Twips kDesignLeft = 240, kDesignTop = 1575, kDesignWidth = 4590, kDesignHeight = 2685;
-constexpr Twips kLabelLeft = -45, kLabelTop = -30, kLabelWidth = 6600, kLabelHeight = 1875;
-constexpr Twips kMarkerLeft = 3465, kMarkerTop = 2355;
 
 // The window manager's move starts only once the pointer has gone this far with the button
 // held: starting it on the press itself left openbox in its move mode after a plain click.
@@ -71,35 +67,36 @@ std::uint16_t ShiftState(Qt::KeyboardModifiers modifiers) {
   return shift;
 }
 
-}  // namespace
-
-// --- Lname ---
-
-BoneLabel::BoneLabel(BoneWidget& window) : QWidget(&window), window_(window) {
-  // Transparent: nothing of its own is drawn, the picture and the marker show through.
-  setAttribute(Qt::WA_NoSystemBackground);
-  setAutoFillBackground(false);
+QRect PixelsOf(const TwipsRect& rect) {
+  return {ToPixels(rect.left), ToPixels(rect.top), ToPixels(rect.width), ToPixels(rect.height)};
 }
 
-void BoneLabel::mousePressEvent(QMouseEvent* event) { window_.OnLabelPress(*event); }
-void BoneLabel::mouseMoveEvent(QMouseEvent* event) { window_.OnLabelMotion(*event); }
-void BoneLabel::mouseReleaseEvent(QMouseEvent* event) { window_.OnLabelRelease(*event); }
+}  // namespace
 
-// --- the window ---
-
-BoneWidget::BoneWidget(BoneWindowEvents& events)
+BoneWidget::BoneWidget(const BoneWindowDesign& design, BoneWindowEvents& events)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
       events_(&events),
-      label_(new BoneLabel(*this)) {
+      mouseArea_(PixelsOf(design.mouseArea)),
+      marker_(ToPixels(design.marker.left), ToPixels(design.marker.top)) {
   // The window is never activated, yet its name must show when the pointer rests on it.
   setAttribute(Qt::WA_AlwaysShowToolTips);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  move(ToPixels(kDesignLeft), ToPixels(kDesignTop));
-  resize(ToPixels(kDesignWidth), ToPixels(kDesignHeight));
-  label_->setGeometry(ToPixels(kLabelLeft), ToPixels(kLabelTop), ToPixels(kLabelWidth),
-                      ToPixels(kLabelHeight));
-  marker_ = QPoint(ToPixels(kMarkerLeft), ToPixels(kMarkerTop));
+  setGeometry(PixelsOf(design.place));
   KeepOutOfTaskBar(*this);
+}
+
+bool BoneWidget::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (!toolTip_.isEmpty() && mouseArea_.contains(help->pos())) {
+      QToolTip::showText(help->globalPos(), toolTip_, this, mouseArea_);
+    } else {
+      QToolTip::hideText();
+      event->ignore();
+    }
+    return true;
+  }
+  return QWidget::event(event);
 }
 
 BoneWidget::~BoneWidget() {
@@ -125,17 +122,18 @@ void BoneWidget::paintEvent(QPaintEvent*) {
   DrawMarker(painter, marker_);
 }
 
-void BoneWidget::OnLabelPress(QMouseEvent& event) {
+void BoneWidget::mousePressEvent(QMouseEvent* event) {
   // A press while the bone is being moved belongs to the move, as in the system's own move.
   if (moveState_ != MoveState::kIdle) return;
-  const std::uint16_t button = ButtonCode(event.button());
+  const std::uint16_t button = ButtonCode(event->button());
   if (button == 0) return;  // other buttons mean nothing to a bone
-  pressGlobal_ = event.globalPosition().toPoint();
-  const QPointF at = event.position();  // the label's own coordinates
+  if (!mouseArea_.contains(event->position().toPoint())) return;
+  pressGlobal_ = event->globalPosition().toPoint();
+  const QPointF at = event->position() - QPointF(mouseArea_.topLeft());
   if (events_ == nullptr) return;
-  events_->OnLabelMouseDown(button, ShiftState(event.modifiers()),
-                            static_cast<float>(at.x() * kTwipsPerPixel),
-                            static_cast<float>(at.y() * kTwipsPerPixel));
+  events_->OnMouseDown(button, ShiftState(event->modifiers()),
+                       static_cast<float>(at.x() * kTwipsPerPixel),
+                       static_cast<float>(at.y() * kTwipsPerPixel));
 }
 
 void BoneWidget::RunMove() {
@@ -150,7 +148,7 @@ void BoneWidget::RunMove() {
   loop.exec();
   if (!self) return;
   moveLoop_ = nullptr;
-  if (moveState_ == MoveState::kManualMove) label_->releaseMouse();
+  if (moveState_ == MoveState::kManualMove) releaseMouse();
   if (moveState_ == MoveState::kSystemMove) {
     buttonWatch_->stop();
     // Where the window manager dropped the window, plus the pixels before its move began.
@@ -161,13 +159,13 @@ void BoneWidget::RunMove() {
   moveState_ = MoveState::kIdle;
 }
 
-void BoneWidget::OnLabelMotion(QMouseEvent& event) {
+void BoneWidget::mouseMoveEvent(QMouseEvent* event) {
   if (moveState_ == MoveState::kIdle || moveState_ == MoveState::kSystemMove) return;
-  if (!(event.buttons() & Qt::LeftButton)) {  // the release went elsewhere
+  if (!(event->buttons() & Qt::LeftButton)) {  // the release went elsewhere
     EndMove();
     return;
   }
-  const QPoint moved = event.globalPosition().toPoint() - pressGlobal_;
+  const QPoint moved = event->globalPosition().toPoint() - pressGlobal_;
   if (moveState_ == MoveState::kPressed) {
     if (std::max(std::abs(moved.x()), std::abs(moved.y())) < kMoveThreshold) return;
     // The window manager moves the window by what the pointer travels from here on; the
@@ -193,13 +191,13 @@ void BoneWidget::OnLabelMotion(QMouseEvent& event) {
     }
     // No window manager: follow the pointer ourselves until the release.
     moveState_ = MoveState::kManualMove;
-    label_->grabMouse();
+    grabMouse();
   }
   move(moveStart_ + moved);
 }
 
-void BoneWidget::OnLabelRelease(QMouseEvent& event) {
-  if (event.button() == Qt::LeftButton && moveState_ != MoveState::kIdle) EndMove();
+void BoneWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && moveState_ != MoveState::kIdle) EndMove();
 }
 
 void BoneWidget::EndMove() {
@@ -247,7 +245,8 @@ QImage ImageOf(const model::Picture& picture) {
 
 // --- the program's handle on the window ---
 
-QtBoneWindow::QtBoneWindow(BoneWindowEvents& events) : widget_(new BoneWidget(events)) {}
+QtBoneWindow::QtBoneWindow(const BoneWindowDesign& design, BoneWindowEvents& events)
+    : widget_(new BoneWidget(design, events)) {}
 
 QtBoneWindow::~QtBoneWindow() { Unload(); }
 
@@ -301,18 +300,14 @@ void QtBoneWindow::SetPicture(const model::Picture& picture) {
   if (widget_) widget_->SetPicture(ImageOf(picture));
 }
 
-void QtBoneWindow::SetLabelToolTip(std::string_view text) {
+void QtBoneWindow::SetToolTip(std::string_view text) {
   if (widget_) {
-    widget_->Label().setToolTip(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    widget_->SetToolTipText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   }
 }
 
-void QtBoneWindow::MoveLabel(Twips left, Twips top, Twips width, Twips height) {
-  if (widget_) {
-    widget_->Label().setGeometry(ToPixels(left), ToPixels(top), ToPixels(width),
-                                 ToPixels(height));
-  }
+void QtBoneWindow::MoveMouseArea(Twips left, Twips top, Twips width, Twips height) {
+  if (widget_) widget_->SetMouseArea(PixelsOf({left, top, width, height}));
 }
 
 void QtBoneWindow::MoveMarker(Twips left, Twips top) {

@@ -1,6 +1,6 @@
 #pragma once
 // The bone window on Qt: a borderless, masked top-level widget that draws its picture 1:1,
-// with the transparent label Lname over it (tooltip, mouse presses) and the marker KC.
+// with a transparent mouse area (tooltip, presses) and the marker.
 
 #include <QImage>
 #include <QPointer>
@@ -16,28 +16,16 @@ class QTimer;
 
 namespace toolkit::qt {
 
-class BoneWidget;
-
-// Lname: covers the window, shows the tooltip and takes the mouse.
-class BoneLabel final : public QWidget {
- public:
-  explicit BoneLabel(BoneWidget& window);
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
- private:
-  BoneWidget& window_;
-};
-
 class BoneWidget final : public QWidget {
  public:
-  explicit BoneWidget(BoneWindowEvents& events);
+  BoneWidget(const BoneWindowDesign& design, BoneWindowEvents& events);
   ~BoneWidget() override;
 
-  BoneLabel& Label() { return *label_; }
+  // Pixels of the window; presses outside it are not reported, the tooltip shows inside it.
+  void SetMouseArea(QRect area) { mouseArea_ = area; }
+  QRect MouseArea() const { return mouseArea_; }
+  void SetToolTipText(QString text) { toolTip_ = std::move(text); }
+  QString ToolTipText() const { return toolTip_; }
   void SetPicture(QImage picture);
   // Top-left corner of the marker, in pixels of the window.
   void MoveMarker(QPoint topLeft);
@@ -48,20 +36,20 @@ class BoneWidget final : public QWidget {
   // The program no longer listens: the window is being unloaded.
   void Detach() { events_ = nullptr; }
 
-  // From the label.
-  void OnLabelPress(QMouseEvent& event);
-  void OnLabelMotion(QMouseEvent& event);
-  void OnLabelRelease(QMouseEvent& event);
-
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   enum class MoveState { kIdle, kPressed, kSystemMove, kManualMove };
   void EndMove();
 
   BoneWindowEvents* events_;
-  BoneLabel* label_;  // child, owned by Qt
+  QRect mouseArea_;
+  QString toolTip_;
   QImage picture_;
   QPoint marker_;
   QPoint pressGlobal_;  // where the last press went down, screen pixels
@@ -90,7 +78,7 @@ QImage ImageOf(const model::Picture& picture);
 // when the window is unloaded from inside its own mouse handler.
 class QtBoneWindow final : public BoneWindow {
  public:
-  explicit QtBoneWindow(BoneWindowEvents& events);
+  QtBoneWindow(const BoneWindowDesign& design, BoneWindowEvents& events);
   ~QtBoneWindow() override;
 
   Twips Left() const override;
@@ -111,8 +99,8 @@ class QtBoneWindow final : public BoneWindow {
   bool SetRegion(std::unique_ptr<Region> region) override;
   void SetPicture(const model::Picture& picture) override;
 
-  void SetLabelToolTip(std::string_view text) override;
-  void MoveLabel(Twips left, Twips top, Twips width, Twips height) override;
+  void SetToolTip(std::string_view text) override;
+  void MoveMouseArea(Twips left, Twips top, Twips width, Twips height) override;
   void MoveMarker(Twips left, Twips top) override;
 
   void BeginSystemMove() override;

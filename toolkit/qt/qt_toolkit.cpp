@@ -71,8 +71,9 @@ std::filesystem::path QtToolkit::ProgramFolder() {
   return program.parent_path();
 }
 
-std::unique_ptr<BoneWindow> QtToolkit::CreateBoneWindow(BoneWindowEvents& events) {
-  return std::make_unique<QtBoneWindow>(events);
+std::unique_ptr<BoneWindow> QtToolkit::CreateBoneWindow(const BoneWindowDesign& design,
+                                                        BoneWindowEvents& events) {
+  return std::make_unique<QtBoneWindow>(design, events);
 }
 
 std::unique_ptr<Region> QtToolkit::CreateRegion(model::OutlineBlock block) {

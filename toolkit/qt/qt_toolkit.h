@@ -33,7 +33,8 @@ class QtToolkit final : public Toolkit {
   std::string CommandLine() override { return commandLine_; }
   std::filesystem::path ProgramFolder() override;
 
-  std::unique_ptr<BoneWindow> CreateBoneWindow(BoneWindowEvents& events) override;
+  std::unique_ptr<BoneWindow> CreateBoneWindow(const BoneWindowDesign& design,
+                                               BoneWindowEvents& events) override;
   std::unique_ptr<Region> CreateRegion(model::OutlineBlock block) override;
 
   std::optional<std::size_t> PopupMenu(BoneWindow& owner, std::span<const MenuItem> items) override;

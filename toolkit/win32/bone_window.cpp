@@ -13,9 +13,6 @@ namespace toolkit::win32 {
 
 namespace {
 
-// frmMap's design client area, left 240, top 1575, 4590 x 2685 twips.
-constexpr TwipsRect kDesignPlace{240, 1575, 4590, 2685};
-
 RECT PixelsOf(const TwipsRect& place) {
   return {ToPixels(place.left), ToPixels(place.top), ToPixels(place.left + place.width),
           ToPixels(place.top + place.height)};
@@ -23,12 +20,17 @@ RECT PixelsOf(const TwipsRect& place) {
 
 }  // namespace
 
-Win32BoneWindow::Win32BoneWindow(BoneWindowEvents& events, PictureBitmaps& bitmaps,
-                                 ToolTips& toolTips)
-    : events_(events), bitmaps_(bitmaps), toolTips_(toolTips) {
+Win32BoneWindow::Win32BoneWindow(const BoneWindowDesign& design, BoneWindowEvents& events,
+                                 PictureBitmaps& bitmaps, ToolTips& toolTips, const bool& modal)
+    : events_(events),
+      bitmaps_(bitmaps),
+      toolTips_(toolTips),
+      modal_(modal),
+      mouseArea_(design.mouseArea),
+      marker_(design.marker) {
   // No CS_DBLCLKS: a second quick press is a press like the first.
   RegisterClassOnce(kClassName, 0, LoadCursorW(nullptr, IDC_ARROW));
-  const RECT place = PixelsOf(kDesignPlace);
+  const RECT place = PixelsOf(design.place);
   if (!Create(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, place.left, place.top,
               place.right - place.left, place.bottom - place.top, nullptr)) {
     throw std::runtime_error("The bone window could not be created.");
@@ -104,16 +106,16 @@ void Win32BoneWindow::SetPicture(const model::Picture& picture) {
   InvalidateRect(Handle(), nullptr, FALSE);
 }
 
-RECT Win32BoneWindow::LabelPixels() const { return PixelsOf(label_); }
+RECT Win32BoneWindow::MouseAreaPixels() const { return PixelsOf(mouseArea_); }
 RECT Win32BoneWindow::MarkerPixels() const { return PixelsOf(marker_); }
 
-void Win32BoneWindow::SetLabelToolTip(std::string_view text) {
-  toolTips_.Set(Handle(), LabelPixels(), text);
+void Win32BoneWindow::SetToolTip(std::string_view text) {
+  toolTips_.Set(Handle(), MouseAreaPixels(), text);
 }
 
-void Win32BoneWindow::MoveLabel(Twips left, Twips top, Twips width, Twips height) {
-  label_ = {left, top, width, height};
-  toolTips_.Move(Handle(), LabelPixels());
+void Win32BoneWindow::MoveMouseArea(Twips left, Twips top, Twips width, Twips height) {
+  mouseArea_ = {left, top, width, height};
+  toolTips_.Move(Handle(), MouseAreaPixels());
 }
 
 void Win32BoneWindow::MoveMarker(Twips left, Twips top) {
@@ -145,13 +147,13 @@ LRESULT Win32BoneWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_ERASEBKGND:
       return 1;  // Paint covers the whole window
     case WM_LBUTTONDOWN:
-      OnMouseDown(kLeftButton, wParam, lParam);
+      OnButtonDown(kLeftButton, wParam, lParam);
       return 0;
     case WM_RBUTTONDOWN:
-      OnMouseDown(kRightButton, wParam, lParam);
+      OnButtonDown(kRightButton, wParam, lParam);
       return 0;
     case WM_MBUTTONDOWN:
-      OnMouseDown(kMiddleButton, wParam, lParam);
+      OnButtonDown(kMiddleButton, wParam, lParam);
       return 0;
     case WM_CLOSE:
       // A bone alone never closes (Alt+F4 on an active bone): the program ends as a whole.
@@ -182,7 +184,7 @@ void Win32BoneWindow::Paint(HDC dc) const {
   if (!IsRectEmpty(&right)) FillRect(dc, &right, face);
   if (!IsRectEmpty(&below)) FillRect(dc, &below, face);
 
-  // KC: a red disc with the default border.
+  // The marker: a red disc with the default border.
   const RECT marker = MarkerPixels();
   SelectionScope pen(dc, GetStockObject(DC_PEN));
   SelectionScope brush(dc, GetStockObject(DC_BRUSH));
@@ -191,12 +193,13 @@ void Win32BoneWindow::Paint(HDC dc) const {
   Ellipse(dc, marker.left, marker.top, marker.right, marker.bottom);
 }
 
-void Win32BoneWindow::OnMouseDown(std::uint16_t button, WPARAM keys, LPARAM point) {
+void Win32BoneWindow::OnButtonDown(std::uint16_t button, WPARAM keys, LPARAM point) {
   const Twips x = ToTwips(GET_X_LPARAM(point));
   const Twips y = ToTwips(GET_Y_LPARAM(point));
-  if (x < label_.left || x >= label_.left + label_.width || y < label_.top ||
-      y >= label_.top + label_.height) {
-    return;  // outside Lname: the form itself has no mouse handling
+  if (modal_) return;  // a modal dialog is open: the bones take no input
+  if (x < mouseArea_.left || x >= mouseArea_.left + mouseArea_.width || y < mouseArea_.top ||
+      y >= mouseArea_.top + mouseArea_.height) {
+    return;  // outside the mouse area the window has no mouse handling
   }
   std::uint16_t shift = 0;
   if (keys & MK_SHIFT) shift |= kShiftMask;
@@ -204,8 +207,8 @@ void Win32BoneWindow::OnMouseDown(std::uint16_t button, WPARAM keys, LPARAM poin
   if (GetKeyState(VK_MENU) < 0) shift |= kAltMask;
   // The handler may run a whole command, even the shutdown that destroys this window: nothing
   // here touches the window after it.
-  events_.OnLabelMouseDown(button, shift, static_cast<float>(x - label_.left),
-                           static_cast<float>(y - label_.top));
+  events_.OnMouseDown(button, shift, static_cast<float>(x - mouseArea_.left),
+                      static_cast<float>(y - mouseArea_.top));
 }
 
 }  // namespace toolkit::win32

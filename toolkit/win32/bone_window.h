@@ -1,7 +1,7 @@
 #pragma once
 // A bone window: a borderless tool window without task-bar button, cut to its region, with
-// the picture at its top-left corner, the transparent label Lname (tooltip and mouse) and the
-// red marker KC.
+// the picture at its top-left corner, a transparent mouse area (tooltip and presses) and a red
+// marker.
 
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/picture_bitmap.h"
@@ -26,7 +26,9 @@ class Win32BoneWindow final : public BoneWindow, private Window {
  public:
   static constexpr const wchar_t* kClassName = L"BoneWindow";
 
-  Win32BoneWindow(BoneWindowEvents& events, PictureBitmaps& bitmaps, ToolTips& toolTips);
+  // Presses are not reported while modal is true (a modal dialog is open).
+  Win32BoneWindow(const BoneWindowDesign& design, BoneWindowEvents& events,
+                  PictureBitmaps& bitmaps, ToolTips& toolTips, const bool& modal);
   ~Win32BoneWindow() override;
 
   using Window::Handle;
@@ -49,8 +51,8 @@ class Win32BoneWindow final : public BoneWindow, private Window {
   bool SetRegion(std::unique_ptr<Region> region) override;
   void SetPicture(const model::Picture& picture) override;
 
-  void SetLabelToolTip(std::string_view text) override;
-  void MoveLabel(Twips left, Twips top, Twips width, Twips height) override;
+  void SetToolTip(std::string_view text) override;
+  void MoveMouseArea(Twips left, Twips top, Twips width, Twips height) override;
   void MoveMarker(Twips left, Twips top) override;
 
   void BeginSystemMove() override;
@@ -59,22 +61,23 @@ class Win32BoneWindow final : public BoneWindow, private Window {
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPaint();
-  void OnMouseDown(std::uint16_t button, WPARAM keys, LPARAM point);
+  void OnButtonDown(std::uint16_t button, WPARAM keys, LPARAM point);
   void Paint(HDC dc) const;
 
   RECT WindowRect() const;
   void PlaceWindow(int x, int y);
   void SizeWindow(int width, int height);
-  RECT LabelPixels() const;
+  RECT MouseAreaPixels() const;
   RECT MarkerPixels() const;
 
   BoneWindowEvents& events_;
   PictureBitmaps& bitmaps_;
   ToolTips& toolTips_;
+  const bool& modal_;
   HBITMAP picture_ = nullptr;  // owned by bitmaps_
   SIZE pictureSize_{};
-  TwipsRect label_{-45, -30, 6600, 1875};  // Lname as designed
-  TwipsRect marker_{3465, 2355, 75, 75};   // KC as designed: outside every bone window
+  TwipsRect mouseArea_;
+  TwipsRect marker_;
 };
 
 }  // namespace toolkit::win32

@@ -22,32 +22,6 @@ TwipsRect TwipsOf(const RECT& rect) {
           ToTwips(rect.bottom - rect.top)};
 }
 
-// Disables this thread's bone windows for as long as it lives, and enables them again.
-class BonesDisabled {
- public:
-  BonesDisabled() {
-    EnumThreadWindows(GetCurrentThreadId(), &BonesDisabled::Visit, reinterpret_cast<LPARAM>(this));
-  }
-  BonesDisabled(const BonesDisabled&) = delete;
-  BonesDisabled& operator=(const BonesDisabled&) = delete;
-  ~BonesDisabled() {
-    for (const HWND window : disabled_) EnableWindow(window, TRUE);
-  }
-
- private:
-  static BOOL CALLBACK Visit(HWND window, LPARAM self) {
-    wchar_t className[32] = {};
-    GetClassNameW(window, className, 32);
-    if (std::wstring_view(className) == Win32BoneWindow::kClassName && IsWindowEnabled(window)) {
-      EnableWindow(window, FALSE);
-      reinterpret_cast<BonesDisabled*>(self)->disabled_.push_back(window);
-    }
-    return TRUE;
-  }
-
-  std::vector<HWND> disabled_;
-};
-
 }  // namespace
 
 std::wstring TextAfterProgramName(const wchar_t* commandLine) {
@@ -106,8 +80,9 @@ std::string Win32Toolkit::CommandLine() { return Narrow(TextAfterProgramName(Get
 
 std::filesystem::path Win32Toolkit::ProgramFolder() { return ModulePath().parent_path(); }
 
-std::unique_ptr<BoneWindow> Win32Toolkit::CreateBoneWindow(BoneWindowEvents& events) {
-  return std::make_unique<Win32BoneWindow>(events, bitmaps_, toolTips_);
+std::unique_ptr<BoneWindow> Win32Toolkit::CreateBoneWindow(const BoneWindowDesign& design,
+                                                           BoneWindowEvents& events) {
+  return std::make_unique<Win32BoneWindow>(design, events, bitmaps_, toolTips_, modal_);
 }
 
 std::unique_ptr<Region> Win32Toolkit::CreateRegion(model::OutlineBlock block) {
@@ -144,9 +119,10 @@ std::optional<std::size_t> Win32Toolkit::PopupMenu(BoneWindow& owner,
 }
 
 void Win32Toolkit::ShowModalDialog(const DialogLayout& layout) {
-  const BonesDisabled modal;
   LayoutDialog dialog(layout, icon_.Get());
+  modal_ = true;
   dialog.ShowModal(programWindow_.Handle());
+  modal_ = false;
 }
 
 void Win32Toolkit::ShowMessage(std::string_view text, std::string_view caption) {

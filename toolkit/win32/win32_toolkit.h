@@ -34,7 +34,8 @@ class Win32Toolkit final : public Toolkit {
   std::string CommandLine() override;
   std::filesystem::path ProgramFolder() override;
 
-  std::unique_ptr<BoneWindow> CreateBoneWindow(BoneWindowEvents& events) override;
+  std::unique_ptr<BoneWindow> CreateBoneWindow(const BoneWindowDesign& design,
+                                               BoneWindowEvents& events) override;
   std::unique_ptr<Region> CreateRegion(model::OutlineBlock block) override;
 
   std::optional<std::size_t> PopupMenu(BoneWindow& owner, std::span<const MenuItem> items) override;
@@ -58,6 +59,7 @@ class Win32Toolkit final : public Toolkit {
   ToolTips toolTips_;
   ProgramWindow programWindow_;
   UniqueIcon icon_;
+  bool modal_ = false;  // a modal dialog is open: no bone reports a press
 };
 
 // Everything after the program's own name on a command line, as Windows splits off argv[0],

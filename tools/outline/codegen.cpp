@@ -60,80 +60,43 @@ char PixelLetter(std::uint8_t index) {
 
 }  // namespace
 
-std::size_t CapacityOf(std::span<const Outline, 20> outlines) {
-  std::size_t largest = 0;
-  for (const Outline& o : outlines) largest = std::max(largest, o.rects.size());
-  return largest + 1;
-}
-
 std::string OutlineDataSource(std::string_view characterName,
                               std::span<const Outline, 20> outlines) {
-  const std::size_t capacity = CapacityOf(outlines);
-  std::size_t total = 0;
-  for (const Outline& o : outlines) total += o.rects.size();
-
   std::string out = Header(characterName, "outlines");
   out +=
-      "#include <array>\n"
-      "#include <cstddef>\n"
-      "#include <span>\n"
-      "\n"
       "#include \"model/region_table.h\"\n"
       "\n"
       "namespace model {\n"
       "\n"
       "namespace {\n"
       "\n"
-      "// One more than the largest count, so the last position of every record stays zero.\n"
-      "constexpr std::size_t kCapacity = " +
-      std::to_string(capacity) +
-      ";\n"
-      "\n"
       "// clang-format off\n"
-      "// {{dwSize, iType, nCount, nRgnSize, rcBound}, first rectangle in kRects}\n"
-      "constexpr std::array<OutlineSource, 20> kOutlines = {{\n";
-  std::size_t first = 0;
-  for (int slot = 0; slot < 20; ++slot) {
-    const model::RGNDATAHEADER& h = outlines[static_cast<std::size_t>(slot)].header;
-    out += std::string(kIndent) + "{{" + std::to_string(h.dwSize) + ", " + std::to_string(h.iType) +
-           ", " + std::to_string(h.nCount) + ", " + std::to_string(h.nRgnSize) + ", " +
-           RectText(h.rcBound) + "}, " + std::to_string(first) + "},  // " + BoneComment(slot) +
-           "\n";
-    first += outlines[static_cast<std::size_t>(slot)].rects.size();
-  }
-  out += "}};\n\n";
-
-  out += "// (left, top, right, bottom) in pixels of the bone window, band by band\n";
-  out += "constexpr std::array<RECT, " + std::to_string(total) + "> kRects = {{\n";
+      "// Each: {dwSize, iType, nCount, nRgnSize, rcBound}, then (left, top, right, bottom) in\n"
+      "// pixels of the bone window, band by band.\n";
   for (int slot = 0; slot < 20; ++slot) {
     const Outline& o = outlines[static_cast<std::size_t>(slot)];
-    out += std::string(kIndent) + "// " + BoneComment(slot) + ": " +
-           std::to_string(o.rects.size()) + " rectangles\n";
+    const model::RGNDATAHEADER& h = o.header;
+    out += "// " + BoneComment(slot) + "\n";
+    out += "constexpr OutlineRecord<" + std::to_string(o.rects.size()) + "> kOutline" +
+           SlotText(slot) + " = {{" + std::to_string(h.dwSize) + ", " + std::to_string(h.iType) +
+           ", " + std::to_string(h.nCount) + ", " + std::to_string(h.nRgnSize) + ", " +
+           RectText(h.rcBound) + "}, {{\n";
     std::vector<std::string> items;
     for (const model::RECT& r : o.rects) items.push_back(RectText(r));
     AppendWrapped(out, items);
+    out += "}}};\n";
   }
   out +=
-      "}};\n"
       "// clang-format on\n"
-      "\n"
-      "// All zero until LoadRegionData fills it; nothing writes it afterwards.\n"
-      "RegionTableOf<kCapacity> RegionTable;\n"
       "\n"
       "}  // namespace\n"
       "\n"
-      "void LoadRegionData() { StoreOutlines<kCapacity>(RegionTable, kOutlines, kRects); }\n"
-      "\n"
-      "OutlineBlock RegionEntry(int slot) {\n"
-      "  return BlockOf(RegionTable.at(static_cast<std::size_t>(slot)));\n"
-      "}\n"
-      "\n"
-      "std::size_t RegionCapacity() { return kCapacity; }\n"
-      "\n"
-      "std::span<const std::byte> RegionRecordBytes(int slot) {\n"
-      "  const OutlineRecord<kCapacity>& record = RegionTable.at(static_cast<std::size_t>(slot));\n"
-      "  return std::as_bytes(std::span(&record, 1));\n"
-      "}\n"
+      "const std::array<const RGNDATAHEADER*, 20> RegionTable = {{\n";
+  std::vector<std::string> entries;
+  for (int slot = 0; slot < 20; ++slot) entries.push_back("&kOutline" + SlotText(slot) + ".rdh");
+  AppendWrapped(out, entries);
+  out +=
+      "}};\n"
       "\n"
       "}  // namespace model\n";
   return out;
@@ -143,8 +106,6 @@ std::string PictureDataSource(std::string_view characterName,
                               std::span<const IndexedPicture, 20> pictures) {
   std::string out = Header(characterName, "bone pictures");
   out +=
-      "#include <array>\n"
-      "\n"
       "#include \"model/picture.h\"\n"
       "#include \"model/picture_letters.h\"\n"
       "\n"
@@ -168,7 +129,7 @@ std::string PictureDataSource(std::string_view characterName,
     }
     out += "\n";
   }
-  out += "// clang-format on\n\nconstexpr std::array<Picture, 20> kPictures = {{\n";
+  out += "// clang-format on\n\n}  // namespace\n\nconst std::array<Picture, 20> BonePictures = {{\n";
   for (int slot = 0; slot < 20; ++slot) {
     const IndexedPicture& p = pictures[static_cast<std::size_t>(slot)];
     out += std::string(kIndent) + "{" + std::to_string(p.width) + ", " + std::to_string(p.height) +
@@ -176,11 +137,6 @@ std::string PictureDataSource(std::string_view characterName,
   }
   out +=
       "}};\n"
-      "\n"
-      "}  // namespace\n"
-      "\n"
-      "const Picture& BonePicture(int slot) { return kPictures.at(static_cast<std::size_t>(slot)); "
-      "}\n"
       "\n"
       "}  // namespace model\n";
   return out;

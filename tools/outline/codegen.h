@@ -11,14 +11,11 @@
 
 namespace outline {
 
-// One more than the largest rectangle count, so the last position of every record stays zero.
-std::size_t CapacityOf(std::span<const Outline, 20> outlines);
-
-// outline_data.cpp: the outlines, RegionTable and the functions that fill and read it.
+// outline_data.cpp: RegionTable, one constant record per bone.
 std::string OutlineDataSource(std::string_view characterName,
                               std::span<const Outline, 20> outlines);
 
-// picture_data.cpp: the 20 pictures as palette indices and BonePicture.
+// picture_data.cpp: BonePictures, the 20 pictures as palette indices.
 std::string PictureDataSource(std::string_view characterName,
                               std::span<const IndexedPicture, 20> pictures);
 

@@ -16,58 +16,29 @@ struct Press {
   friend bool operator==(const Press&, const Press&) = default;
 };
 
+constexpr BoneWindowDesign kDesign{{240, 1575, 4590, 2685}, {-45, -30, 6600, 1875},
+                                  {3465, 2355, 75, 75}};
+
 class Recorder final : public BoneWindowEvents {
  public:
-  void OnLabelMouseDown(std::uint16_t button, std::uint16_t shift, float x, float y) override {
+  void OnMouseDown(std::uint16_t button, std::uint16_t shift, float x, float y) override {
     presses.push_back({button, shift, x, y});
   }
   std::vector<Press> presses;
 };
 
-TEST(QtBoneWindow, StartsHiddenWithTheDesignSizeAndPlace) {
-  Recorder events;
-  QtBoneWindow window(events);
-  EXPECT_EQ(window.Left(), 240);
-  EXPECT_EQ(window.Top(), 1575);
-  EXPECT_EQ(window.Width(), 4590);
-  EXPECT_EQ(window.Height(), 2685);
-  EXPECT_EQ(window.ScaleWidth(), 4590);
-  BoneWidget& widget = *window.Widget();
-  EXPECT_FALSE(widget.isVisible());
-  EXPECT_EQ(widget.Label().geometry(), QRect(-3, -2, 440, 125));
-  EXPECT_EQ(widget.Marker(), QPoint(231, 157));  // beyond every bone window
-}
-
 TEST(QtBoneWindow, IsABorderlessToolWindowThatShowsTooltipsUnactivated) {
   Recorder events;
-  QtBoneWindow window(events);
+  QtBoneWindow window(kDesign, events);
   const Qt::WindowFlags flags = window.Widget()->windowFlags();
   EXPECT_TRUE(flags & Qt::FramelessWindowHint);
   EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
   EXPECT_TRUE(window.Widget()->testAttribute(Qt::WA_AlwaysShowToolTips));
-  window.SetLabelToolTip("頭蓋骨");
-  EXPECT_EQ(window.Widget()->Label().toolTip(), QString::fromUtf8("頭蓋骨"));
+  window.SetToolTip("頭蓋骨");
+  EXPECT_EQ(window.Widget()->ToolTipText(), QString::fromUtf8("頭蓋骨"));
 }
 
-TEST(QtBoneWindow, TakesTwipsAndGivesBackWholePixels) {
-  Recorder events;
-  QtBoneWindow window(events);
-  window.SetHeight(660);
-  window.SetWidth(480);
-  EXPECT_EQ(window.Widget()->size(), QSize(32, 44));
-  window.SetLeft(-150);
-  window.SetTop(307);  // 20.47 pixels
-  EXPECT_EQ(window.Widget()->pos(), QPoint(-10, 20));
-  EXPECT_EQ(window.Left(), -150);
-  EXPECT_EQ(window.Top(), 300);
-  window.Move(22, 8);
-  EXPECT_EQ(window.Widget()->pos(), QPoint(1, 1));
-  EXPECT_EQ(window.Widget()->size(), QSize(32, 44));  // a move keeps the size
-  window.MoveLabel(0, 0, window.ScaleWidth(), window.Height());
-  EXPECT_EQ(window.Widget()->Label().geometry(), QRect(0, 0, 32, 44));
-}
-
-TEST(QtBoneWindow, ReportsLabelPressesWithButtonShiftStateAndTwips) {
+TEST(QtBoneWindow, ReportsEveryModifierCombinationAsTheShiftState) {
   struct Case {
     Qt::MouseButton button;
     Qt::KeyboardModifiers modifiers;
@@ -85,42 +56,31 @@ TEST(QtBoneWindow, ReportsLabelPressesWithButtonShiftStateAndTwips) {
       {Qt::MiddleButton, Qt::NoModifier, 4, 0},
   };
   Recorder events;
-  QtBoneWindow window(events);
+  QtBoneWindow window(kDesign, events);
   window.SetWidth(480);
   window.SetHeight(660);
-  window.MoveLabel(0, 0, 480, 660);
+  window.MoveMouseArea(0, 0, 480, 660);
   for (const Case& c : cases) {
     events.presses.clear();
-    QTest::mousePress(&window.Widget()->Label(), c.button, c.modifiers, QPoint(3, 7));
-    QTest::mouseRelease(&window.Widget()->Label(), c.button, c.modifiers, QPoint(3, 7));
+    QTest::mousePress(window.Widget(), c.button, c.modifiers, QPoint(3, 7));
+    QTest::mouseRelease(window.Widget(), c.button, c.modifiers, QPoint(3, 7));
     ASSERT_EQ(events.presses.size(), 1u) << c.code << "/" << c.shift;
     EXPECT_EQ(events.presses[0], (Press{c.code, c.shift, 45.0f, 105.0f}));
   }
 }
 
-TEST(QtBoneWindow, ReportsCoordinatesFromTheLabelsCorner) {
-  Recorder events;
-  QtBoneWindow window(events);
-  window.MoveLabel(150, 300, 300, 300);  // the label at 10, 20 pixels
-  QTest::mousePress(&window.Widget()->Label(), Qt::LeftButton, {}, QPoint(1, 2));
-  QTest::mouseRelease(&window.Widget()->Label(), Qt::LeftButton, {}, QPoint(1, 2));
-  ASSERT_EQ(events.presses.size(), 1u);
-  EXPECT_EQ(events.presses[0].x, 15.0f);
-  EXPECT_EQ(events.presses[0].y, 30.0f);
-}
-
 TEST(QtBoneWindow, IgnoresButtonsABoneDoesNotKnow) {
   Recorder events;
-  QtBoneWindow window(events);
-  QTest::mousePress(&window.Widget()->Label(), Qt::BackButton, {}, QPoint(3, 3));
-  QTest::mouseRelease(&window.Widget()->Label(), Qt::BackButton, {}, QPoint(3, 3));
+  QtBoneWindow window(kDesign, events);
+  QTest::mousePress(window.Widget(), Qt::BackButton, {}, QPoint(3, 3));
+  QTest::mouseRelease(window.Widget(), Qt::BackButton, {}, QPoint(3, 3));
   EXPECT_TRUE(events.presses.empty());
 }
 
 TEST(QtBoneWindow, SetRegionMasksTheWindowAndRefusesForeignRegions) {
   class ForeignRegion final : public Region {};
   Recorder events;
-  QtBoneWindow window(events);
+  QtBoneWindow window(kDesign, events);
   EXPECT_TRUE(window.SetRegion(std::make_unique<QtRegion>(QRegion(1, 1, 3, 2))));
   EXPECT_EQ(window.Widget()->mask(), QRegion(1, 1, 3, 2));
   EXPECT_FALSE(window.SetRegion(nullptr));
@@ -137,7 +97,7 @@ TEST(QtBoneWindow, DrawsThePicturePixelForPixelAndTheMarkerOverIt) {
   pixels[9 * 10 + 9] = model::kBlack;
   const model::Picture picture{10, 10, pixels.data()};
   Recorder events;
-  QtBoneWindow window(events);
+  QtBoneWindow window(kDesign, events);
   window.SetWidth(150);
   window.SetHeight(150);
   window.SetPicture(picture);
@@ -161,7 +121,7 @@ TEST(QtBoneWindow, DrawsThePicturePixelForPixelAndTheMarkerOverIt) {
 
 TEST(QtBoneWindow, UnloadHidesTheWindowAndKeepsItsLastPlace) {
   Recorder events;
-  QtBoneWindow window(events);
+  QtBoneWindow window(kDesign, events);
   window.Move(1500, 3000);
   window.Show();
   const QPointer<BoneWidget> widget = window.Widget();

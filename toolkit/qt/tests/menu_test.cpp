@@ -13,7 +13,7 @@ namespace {
 
 class NoEvents final : public BoneWindowEvents {
  public:
-  void OnLabelMouseDown(std::uint16_t, std::uint16_t, float, float) override {}
+  void OnMouseDown(std::uint16_t, std::uint16_t, float, float) override {}
 };
 
 std::vector<MenuItem> Items(bool setupMode) {
@@ -30,7 +30,7 @@ struct MenuRun {
 MenuRun PopUp(std::span<const MenuItem> items, const char* choose) {
   QtToolkit toolkit("", QPixmap());
   NoEvents events;
-  QtBoneWindow owner(events);
+  QtBoneWindow owner({{0, 0, 480, 480}, {0, 0, 480, 480}, {0, 0, 75, 75}}, events);
   MenuRun run;
   QTimer::singleShot(0, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "model/outline_record.h"
-#include "model/outline_record.h"
 #include "toolkit/win32/win32_toolkit.h"
 
 namespace toolkit::win32 {
@@ -23,7 +22,7 @@ struct Press {
 
 class RecordingEvents final : public BoneWindowEvents {
  public:
-  void OnLabelMouseDown(std::uint16_t button, std::uint16_t shift, float x, float y) override {
+  void OnMouseDown(std::uint16_t button, std::uint16_t shift, float x, float y) override {
     presses.push_back({button, shift, x, y});
   }
   std::vector<Press> presses;
@@ -34,14 +33,12 @@ class BoneWindowTest : public ::testing::Test {
   PictureBitmaps bitmaps;
   ToolTips toolTips;
   RecordingEvents events;
-  Win32BoneWindow window{events, bitmaps, toolTips};
-
-  void Press(UINT message, WPARAM keys, int x, int y) {
-    SendMessageW(window.Handle(), message, keys, MAKELPARAM(x, y));
-  }
+  bool modal = false;
+  Win32BoneWindow window{{{240, 1575, 4590, 2685}, {-45, -30, 6600, 1875}, {3465, 2355, 75, 75}},
+                         events, bitmaps, toolTips, modal};
 };
 
-TEST_F(BoneWindowTest, StartsHiddenBorderlessAndOffTheTaskBarWithTheDesignPlace) {
+TEST_F(BoneWindowTest, StartsHiddenBorderlessAndOffTheTaskBar) {
   const HWND handle = window.Handle();
   ASSERT_TRUE(IsWindow(handle));
   EXPECT_FALSE(IsWindowVisible(handle));
@@ -49,33 +46,6 @@ TEST_F(BoneWindowTest, StartsHiddenBorderlessAndOffTheTaskBarWithTheDesignPlace)
   EXPECT_TRUE(style & WS_POPUP);
   EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_BORDER));
   EXPECT_TRUE(GetWindowLongW(handle, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
-  EXPECT_EQ(window.Left(), 240);
-  EXPECT_EQ(window.Top(), 1575);
-  EXPECT_EQ(window.Width(), 4590);
-  EXPECT_EQ(window.Height(), 2685);
-  EXPECT_EQ(window.ScaleWidth(), 4590);
-}
-
-TEST_F(BoneWindowTest, SizeAndPlaceAreWholePixelsOfFifteenTwips) {
-  window.SetHeight(660);
-  window.SetWidth(480);
-  window.Move(-150, 300);
-  EXPECT_EQ(window.Width(), 480);
-  EXPECT_EQ(window.Height(), 660);
-  EXPECT_EQ(window.ScaleWidth(), 480);
-  EXPECT_EQ(window.Left(), -150);
-  EXPECT_EQ(window.Top(), 300);
-  RECT rect{};
-  GetWindowRect(window.Handle(), &rect);
-  EXPECT_EQ(rect.left, -10);
-  EXPECT_EQ(rect.top, 20);
-  EXPECT_EQ(rect.right - rect.left, 32);
-
-  window.SetLeft(7);  // nearer to pixel 0 than to pixel 1
-  EXPECT_EQ(window.Left(), 0);
-  window.SetTop(8);
-  EXPECT_EQ(window.Top(), 15);
-  EXPECT_EQ(window.Width(), 480);  // moving keeps the size
 }
 
 // Two rectangles in window pixels: (1, 1)-(4, 3) and (2, 3)-(3, 5).
@@ -107,31 +77,7 @@ TEST_F(BoneWindowTest, TheRegionBecomesTheWindowsShape) {
   }
 }
 
-TEST_F(BoneWindowTest, PressesInsideTheLabelReportButtonShiftAndTwipsFromItsCorner) {
-  window.MoveLabel(150, 30, 3000, 3000);
-  Press(WM_LBUTTONDOWN, MK_SHIFT | MK_LBUTTON, 12, 4);
-  Press(WM_RBUTTONDOWN, MK_CONTROL | MK_RBUTTON, 10, 2);
-  Press(WM_MBUTTONDOWN, MK_SHIFT | MK_CONTROL | MK_MBUTTON, 20, 30);
-  Press(WM_LBUTTONDOWN, MK_LBUTTON, 10, 2);
-  const std::vector<struct Press> expected = {
-      {kLeftButton, kShiftMask, 30.0F, 30.0F},
-      {kRightButton, kCtrlMask, 0.0F, 0.0F},
-      {kMiddleButton, kShiftMask | kCtrlMask, 150.0F, 420.0F},
-      {kLeftButton, 0, 0.0F, 0.0F},
-  };
-  EXPECT_EQ(events.presses, expected);
-}
-
-TEST_F(BoneWindowTest, PressesOutsideTheLabelReportNothing) {
-  window.MoveLabel(150, 150, 300, 300);  // pixels 10..29
-  Press(WM_LBUTTONDOWN, MK_LBUTTON, 9, 15);
-  Press(WM_RBUTTONDOWN, MK_RBUTTON, 15, 30);
-  EXPECT_TRUE(events.presses.empty());
-  Press(WM_LBUTTONDOWN, MK_LBUTTON, 29, 29);
-  EXPECT_EQ(events.presses.size(), 1U);
-}
-
-// The tool of the bone's label in the shared tooltip, if there is one.
+// The tool of the bone's mouse area in the shared tooltip, if there is one.
 bool LabelTool(ToolTips& toolTips, HWND bone, std::wstring& text, RECT& rect) {
   wchar_t buffer[80] = {};
   TTTOOLINFOW tool{};
@@ -146,17 +92,17 @@ bool LabelTool(ToolTips& toolTips, HWND bone, std::wstring& text, RECT& rect) {
   return true;
 }
 
-TEST_F(BoneWindowTest, TheLabelIsAToolOfTheSharedTooltipWithTheTextAndTheLabelsPlace) {
+TEST_F(BoneWindowTest, TheMouseAreaIsAToolOfTheSharedTooltipWithTheTextAndTheAreasPlace) {
   std::wstring text;
   RECT rect{};
-  window.SetLabelToolTip("頭蓋骨");
-  window.MoveLabel(0, 0, 480, 660);
+  window.SetToolTip("頭蓋骨");
+  window.MoveMouseArea(0, 0, 480, 660);
   ASSERT_TRUE(LabelTool(toolTips, window.Handle(), text, rect));
   EXPECT_EQ(text, L"頭蓋骨");
   EXPECT_EQ(rect.right, 32);
   EXPECT_EQ(rect.bottom, 44);
 
-  window.SetLabelToolTip("背骨");  // a second text replaces the first
+  window.SetToolTip("背骨");  // a second text replaces the first
   ASSERT_TRUE(LabelTool(toolTips, window.Handle(), text, rect));
   EXPECT_EQ(text, L"背骨");
   EXPECT_EQ(SendMessageW(toolTips.Window(), TTM_GETTOOLCOUNT, 0, 0), 1);

@@ -49,9 +49,10 @@ TEST(WideTextTest, RoundTripsJapaneseText) {
   EXPECT_EQ(Widen("頭蓋骨"), std::wstring(L"頭蓋骨"));
 }
 
-class NoEvents final : public BoneWindowEvents {
+class CountingEvents final : public BoneWindowEvents {
  public:
-  void OnLabelMouseDown(std::uint16_t, std::uint16_t, float, float) override {}
+  void OnMouseDown(std::uint16_t, std::uint16_t, float, float) override { ++presses; }
+  int presses = 0;
 };
 
 DialogLayout VersionLikeLayout() {
@@ -74,13 +75,14 @@ struct Observed {
   RECT client{};
   std::vector<std::wstring> texts;
   std::wstring focus;
-  bool boneEnabled = true;
+  int pressesWhileOpen = -1;
   bool openAfterCancel = false;
   bool ownerSet = false;
   LONG style = 0;
 };
 Observed observed;
 HWND observedBone = nullptr;
+const CountingEvents* observedEvents = nullptr;
 
 void CALLBACK LookAtTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   const HWND dialog = FindWindowW(nullptr, L"バージョン情報");
@@ -96,7 +98,8 @@ void CALLBACK LookAtTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   wchar_t focus[64] = {};
   GetWindowTextW(GetFocus(), focus, 64);
   observed.focus = focus;
-  observed.boneEnabled = IsWindowEnabled(observedBone) != FALSE;
+  SendMessageW(observedBone, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  observed.pressesWhileOpen = observedEvents->presses;
   observed.ownerSet = GetWindow(dialog, GW_OWNER) != nullptr;
   observed.style = GetWindowLongW(dialog, GWL_STYLE);
   // What Esc sends: the dialog stays. The close button's message ends it.
@@ -105,11 +108,13 @@ void CALLBACK LookAtTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   PostMessageW(dialog, WM_CLOSE, 0, 0);
 }
 
-TEST(Win32ToolkitTest, TheModalDialogShowsItsLayoutDisablesTheBonesAndIgnoresCancel) {
+TEST(Win32ToolkitTest, TheModalDialogShowsItsLayoutKeepsTheBonesQuietAndIgnoresCancel) {
   Win32Toolkit toolkit;
-  NoEvents events;
-  std::unique_ptr<BoneWindow> bone = toolkit.CreateBoneWindow(events);
+  CountingEvents events;
+  std::unique_ptr<BoneWindow> bone =
+      toolkit.CreateBoneWindow({{0, 0, 480, 480}, {0, 0, 480, 480}, {0, 0, 75, 75}}, events);
   observedBone = static_cast<Win32BoneWindow&>(*bone).Handle();
+  observedEvents = &events;
   observed = {};
   SetTimer(nullptr, 0, 10, &LookAtTheDialog);
   toolkit.ShowModalDialog(VersionLikeLayout());  // returns once WM_CLOSE has ended it
@@ -119,12 +124,13 @@ TEST(Win32ToolkitTest, TheModalDialogShowsItsLayoutDisablesTheBonesAndIgnoresCan
   EXPECT_EQ(observed.client.bottom, 75);
   EXPECT_EQ(observed.texts, (std::vector<std::wstring>{L"TITLE", L"notice", L"OK"}));
   EXPECT_EQ(observed.focus, L"OK");
-  EXPECT_FALSE(observed.boneEnabled);
+  EXPECT_EQ(observed.pressesWhileOpen, 0);
   EXPECT_TRUE(observed.openAfterCancel);
   EXPECT_TRUE(observed.ownerSet);
   EXPECT_TRUE(observed.style & WS_SYSMENU);
   EXPECT_FALSE(observed.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
-  EXPECT_TRUE(IsWindowEnabled(observedBone));  // enabled again after the dialog
+  SendMessageW(observedBone, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  EXPECT_EQ(events.presses, 1);  // heard again after the dialog
   EXPECT_EQ(FindWindowW(nullptr, L"バージョン情報"), nullptr);
 }
 

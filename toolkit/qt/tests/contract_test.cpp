@@ -1,0 +1,38 @@
+// The bone window contract over the Qt toolkit (offscreen).
+#include <QTest>
+
+#include "tests/contract/bone_window_contract.h"
+#include "toolkit/qt/bone_window.h"
+#include "toolkit/qt/qt_toolkit.h"
+
+namespace contract {
+namespace {
+
+Qt::MouseButton QtButton(std::uint16_t button) {
+  switch (button) {
+    case toolkit::kRightButton: return Qt::RightButton;
+    case toolkit::kMiddleButton: return Qt::MiddleButton;
+    default: return Qt::LeftButton;
+  }
+}
+
+struct QtDriver {
+  toolkit::qt::QtToolkit qt{std::string(), QPixmap()};
+  toolkit::Toolkit& Toolkit() { return qt; }
+  void Press(toolkit::BoneWindow& window, std::uint16_t button, std::uint16_t shift, int x,
+             int y) {
+    Qt::KeyboardModifiers modifiers;
+    if (shift & toolkit::kShiftMask) modifiers |= Qt::ShiftModifier;
+    if (shift & toolkit::kCtrlMask) modifiers |= Qt::ControlModifier;
+    if (shift & toolkit::kAltMask) modifiers |= Qt::AltModifier;
+    const QPointer<toolkit::qt::BoneWidget> widget =
+        static_cast<toolkit::qt::QtBoneWindow&>(window).Widget();
+    QTest::mousePress(widget, QtButton(button), modifiers, QPoint(x, y));
+    if (widget) QTest::mouseRelease(widget, QtButton(button), modifiers, QPoint(x, y));
+  }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Qt, BoneWindowContract, QtDriver);
+
+}  // namespace
+}  // namespace contract

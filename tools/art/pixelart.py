@@ -218,6 +218,17 @@ def bar(c, pts, width, colour=WHITE):
     """A bone of constant width along a path running downwards: in each row, `width` pixels
     centred on the path. Where the path steps sideways, that row also keeps the span of the row
     above, so the white inside stays connected and the contour does not break."""
+    _band(pts, width, lambda across, along: c.set(across, along, colour))
+
+
+def hbar(c, pts, height, colour=WHITE):
+    """Like bar(), for a bone running from left to right: `height` pixels in each column."""
+    _band([(y, x) for x, y in pts], height, lambda across, along: c.set(along, across, colour))
+
+
+def _band(pts, width, put):
+    """The runs of bar() and hbar(): points are (across, along), and put(across, along) paints
+    one pixel."""
     prev = None
     for (xa, ya), (xb, yb) in zip(pts, pts[1:]):
         for y in range(round(ya), round(yb) + 1):
@@ -228,24 +239,8 @@ def bar(c, pts, width, colour=WHITE):
             if prev is not None and prev[0] == y - 1:
                 lo, hi = min(lo, prev[1]), max(hi, prev[1] + width)
             for x in range(lo, hi):
-                c.set(x, y, colour)
+                put(x, y)
             prev = (y, x0)
-
-
-def hbar(c, pts, height, colour=WHITE):
-    """Like bar(), for a bone running from left to right: `height` pixels in each column."""
-    prev = None
-    for (xa, ya), (xb, yb) in zip(pts, pts[1:]):
-        for x in range(round(xa), round(xb) + 1):
-            t = 0.0 if xb == xa else (x - xa) / (xb - xa)
-            cy = ya + t * (yb - ya)
-            y0 = math.floor(cy - height / 2 + 0.5)
-            lo, hi = y0, y0 + height
-            if prev is not None and prev[0] == x - 1:
-                lo, hi = min(lo, prev[1]), max(hi, prev[1] + height)
-            for y in range(lo, hi):
-                c.set(x, y, colour)
-            prev = (x, y0)
 
 
 def symmetric(c, axis2=None):

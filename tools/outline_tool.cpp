@@ -4,6 +4,8 @@
 //   outline_tool_NAME check DIR      checks DIR/bone00.bmp ... DIR/bone19.bmp
 //   outline_tool_NAME generate DIR   checks them, then writes DIR/outline_data.cpp and
 //                                    DIR/picture_data.cpp
+//   outline_tool_NAME catalogue      prints the bone names, picture sizes and mirror twins
+//                                    as JSON, for the drawing scripts in tools/art/
 //
 // Exits with 1 and a message per problem when a picture breaks a rule; nothing is written then.
 
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "model/character.h"
+#include "tools/outline/catalogue_json.h"
 #include "tools/outline/codegen.h"
 #include "tools/outline/outline.h"
 #include "tools/outline/picture_rules.h"
@@ -91,9 +94,13 @@ int Generate(const std::filesystem::path& folder, const outline::CharacterPictur
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "catalogue") {
+    std::fputs(outline::CatalogueJson(model::Character()).c_str(), stdout);
+    return 0;
+  }
   const std::string_view command = argc == 3 ? argv[1] : "";
   if (command != "check" && command != "generate") {
-    std::fprintf(stderr, "usage: %s check DIR | generate DIR\n",
+    std::fprintf(stderr, "usage: %s check DIR | generate DIR | catalogue\n",
                  argc > 0 ? argv[0] : "outline_tool");
     return 2;
   }

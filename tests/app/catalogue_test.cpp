@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/bone_catalogue.h"
+#include "model/position_file.h"
+#include "model/shift_jis.h"
 
 namespace {
 
@@ -26,18 +33,36 @@ TEST(BoneCatalogue, OrderIsTheSkullThenTheOtherBonesByIndex) {
   for (int i = 1; i < 20; ++i) EXPECT_EQ(model::BoneOrder[static_cast<std::size_t>(i)], i);
 }
 
-TEST(BoneCatalogue, NamesAreTheSectionNames) {
-  EXPECT_EQ(model::BoneNames[0], "肩甲骨L");
-  EXPECT_EQ(model::BoneNames[19], "頭蓋骨");
-  EXPECT_EQ(model::BoneNames[8], "腕L2");
+// The pose shipped in characters/NAME/NAME.ini, as the drawing script writes it.
+TEST(BoneCatalogue, NamesAreTheSectionsOfTheShippedPoseInSlotOrder) {
+  const std::filesystem::path folder =
+      std::filesystem::path(OSSIO_SOURCE_DIR) / "characters" / std::string(model::IniName());
+  std::ifstream file(model::IniPath(folder), std::ios::binary);
+  ASSERT_TRUE(file) << model::IniPath(folder);
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::vector<std::string> sections, expected;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find("\r\n", at), text.size());
+    const std::string line = text.substr(at, end - at);
+    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+      sections.push_back(line.substr(1, line.size() - 2));
+    }
+    at = end + 2;
+  }
+  for (const std::string_view name : model::BoneNames) {
+    expected.push_back(model::ToShiftJis(name).value());
+    EXPECT_NE(model::ReadIni(folder, name, "X"), "") << name;
+    EXPECT_NE(model::ReadIni(folder, name, "Y"), "") << name;
+  }
+  EXPECT_EQ(sections, expected);
 }
 
 TEST(BoneCatalogue, SetBoneSizeSetsHeightBeforeWidth) {
   SizedWindow window;
   model::SetBoneSize(19, window);
   EXPECT_EQ(window.calls, (std::vector<std::string>{"height", "width"}));
-  EXPECT_EQ(window.width, 480);
-  EXPECT_EQ(window.height, model::IniName() == "OSSIO" ? 660 : 645);
+  EXPECT_EQ(window.width, model::Character().sizes[19].width);
+  EXPECT_EQ(window.height, model::Character().sizes[19].height);
 }
 
 TEST(BoneCatalogue, SlotOutsideTheTableChangesNothing) {
@@ -50,40 +75,12 @@ TEST(BoneCatalogue, SlotOutsideTheTableChangesNothing) {
   }
 }
 
-TEST(BoneCatalogue, TwinsHaveTheSameSizeAndEverySizeIsWholePixels) {
-  const int twins[][2] = {{0, 1}, {7, 10}, {8, 11}, {9, 12}, {13, 16}, {14, 17}, {15, 18}};
-  for (const auto& pair : twins) {
-    SizedWindow left, right;
-    model::SetBoneSize(pair[0], left);
-    model::SetBoneSize(pair[1], right);
-    EXPECT_EQ(left.width, right.width) << pair[0];
-    EXPECT_EQ(left.height, right.height) << pair[0];
-  }
+TEST(BoneCatalogue, EverySizeIsWholePixels) {
   for (int slot = 0; slot < 20; ++slot) {
     SizedWindow window;
     model::SetBoneSize(slot, window);
     EXPECT_EQ(window.width % 15, 0) << slot;
     EXPECT_EQ(window.height % 15, 0) << slot;
-  }
-}
-
-TEST(BoneCatalogue, CharacterSizesDifferWhereTheTableSaysSo) {
-  // A few rows of each character's table, as the two skeletons are drawn.
-  struct Row {
-    int slot;
-    int ossioWidth, ossioHeight, ossiaWidth, ossiaHeight;
-  };
-  const Row rows[] = {
-      {0, 375, 390, 315, 360},   {2, 765, 885, 690, 720},   {4, 300, 1815, 240, 1725},
-      {5, 750, 795, 690, 720},   {6, 870, 240, 690, 165},   {13, 330, 1185, 375, 1155},
-      {15, 255, 975, 255, 1005}, {19, 480, 660, 480, 645},
-  };
-  const bool ossio = model::IniName() == "OSSIO";
-  for (const Row& row : rows) {
-    SizedWindow window;
-    model::SetBoneSize(row.slot, window);
-    EXPECT_EQ(window.width, ossio ? row.ossioWidth : row.ossiaWidth) << row.slot;
-    EXPECT_EQ(window.height, ossio ? row.ossioHeight : row.ossiaHeight) << row.slot;
   }
 }
 

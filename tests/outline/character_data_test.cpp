@@ -169,6 +169,13 @@ TEST_P(MirrorTwins, RightPictureAndOutlineMirrorTheLeft) {
   EXPECT_EQ(r.header.rcBound, (RECT{w - b.right, b.top, w - b.left, b.bottom}));
 }
 
+TEST_P(MirrorTwins, HaveTheSameWindowSize) {
+  const model::BoneSize& left = *model::BoneSizeOf(GetParam().left);
+  const model::BoneSize& right = *model::BoneSizeOf(GetParam().right);
+  EXPECT_EQ(right.width, left.width);
+  EXPECT_EQ(right.height, left.height);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pairs, MirrorTwins, testing::ValuesIn(outline::kMirrorTwins),
                          [](const testing::TestParamInfo<outline::MirrorTwin>& info) {
                            return "Slot" + std::to_string(info.param.right) + "MirrorsSlot" +

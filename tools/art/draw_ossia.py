@@ -2,48 +2,19 @@
 """Draws OSSIA, the female skeleton: the 20 bone pictures, the icon and the shipped pose.
 
 Run it from anywhere: it writes characters/OSSIA/boneNN.bmp, OSSIA.ico and OSSIA.ini next to
-this repository's tools folder. Every picture is drawn 1:1 from simple shapes, then outlined
-and shaded with the light from the top left. Right-hand bones are mirrors of their left twins.
+this repository's tools folder, then checks the pictures with the outline tool. Every picture
+is drawn 1:1 from simple shapes, then outlined and shaded with the light from the top left.
+Right-hand bones are mirrors of their left twins.
 """
 
 import math
-import os
-import struct
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pixelart import BLACK, GRAY, KEY, SILVER, WHITE, Canvas  # noqa: E402
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.normpath(os.path.join(HERE, "..", "..", "characters", "OSSIA"))
-
-NAMES = ["肩甲骨L", "肩甲骨R", "肋骨1", "骨盤", "背骨", "肋骨2", "鎖骨", "腕L1", "腕L2", "腕L3",
-         "腕R1", "腕R2", "腕R3", "脚L1", "脚L2", "脚L3", "脚R1", "脚R2", "脚R3", "頭蓋骨"]
-SIZES = [(21, 24), (21, 24), (46, 48), (46, 37), (16, 115), (46, 48), (46, 11), (22, 33),
-         (14, 40), (14, 47), (22, 33), (14, 40), (14, 47), (25, 77), (18, 37), (17, 67),
-         (25, 77), (18, 37), (17, 67), (32, 43)]
-# Right-hand slot -> its left-hand twin.
-TWINS = {1: 0, 10: 7, 11: 8, 12: 9, 16: 13, 17: 14, 18: 15}
+from pixelart import (BLACK, GRAY, I_MAGENTA, I_PURPLE, KEY, SILVER, WHITE, Canvas, bar,
+                      catalogue, empty_icon, fill_rows, fill_small_holes, from_half, hbar, paint,
+                      put_on_icon, save_character, spans, symmetric, with_twins)
 
 
-# --- helpers on top of pixelart ---
-
-def symmetrize(c):
-    """Copies the left half onto the right half, for the bones that sit on the centre line."""
-    w = c.width
-    for y in range(c.height):
-        for x in range(w // 2):
-            c.px[y][w - 1 - x] = c.px[y][x]
-
-
-def finish(c, shade=True):
-    """Black contour, one-pixel silver rim on the side away from the light, key border."""
-    c.clear_border()
-    c.contour(BLACK)
-    if shade:
-        rim(c)
-    c.clear_border()
-
+# --- this skeleton's shading ---
 
 def rim(c, colour=SILVER):
     """White pixels whose right or lower neighbour is dark or outside turn silver, unless the
@@ -63,46 +34,7 @@ def rim(c, colour=SILVER):
                     break
 
 
-def bar(c, pts, width, colour=WHITE):
-    """A bone of constant width along a path running downwards: in each row, `width` pixels
-    centred on the path. Where the path steps sideways, that row also keeps the span of the row
-    above, so the white inside stays connected and the contour does not break."""
-    prev = None
-    for (xa, ya), (xb, yb) in zip(pts, pts[1:]):
-        for y in range(round(ya), round(yb) + 1):
-            t = 0.0 if yb == ya else (y - ya) / (yb - ya)
-            cx = xa + t * (xb - xa)
-            x0 = math.floor(cx - width / 2 + 0.5)
-            lo, hi = x0, x0 + width
-            if prev is not None and prev[0] == y - 1:
-                lo, hi = min(lo, prev[1]), max(hi, prev[1] + width)
-            for x in range(lo, hi):
-                c.set(x, y, colour)
-            prev = (y, x0)
-
-
-def hole(c, cx, cy, rx, ry):
-    c.fill_ellipse(cx, cy, rx, ry, KEY)
-
-
-def paint(c, points, colour):
-    for x, y in points:
-        c.set(x, y, colour)
-
-
-def only_on_bone(c, x, y, colour):
-    if c.get(x, y) != KEY:
-        c.set(x, y, colour)
-
-
 # --- the bones ---
-
-def fill_rows(c, edges, colour=WHITE):
-    """Fills each row y from its left edge to the mirrored right edge: a symmetric silhouette."""
-    for y, left in edges.items():
-        for x in range(left, c.width - left):
-            c.set(x, y, colour)
-
 
 def draw_skull():
     c = Canvas(32, 43)
@@ -196,7 +128,7 @@ def draw_spine():
         c.set(7 - d, yy, GRAY)
         c.set(8 + d, yy, GRAY)
     c.clear_border()
-    return c, sac_top
+    return c
 
 
 # Left half of the pelvis (the right half is its mirror): flared iliac wing, the sacrum in the
@@ -249,8 +181,7 @@ SOCKETS_X = (7.5, 45 - 7.5)
 
 
 def draw_pelvis():
-    half = [line.strip() for line in PELVIS_LEFT.splitlines() if line.strip()]
-    c = Canvas.from_text("\n".join(row + row[::-1] for row in half))
+    c = from_half(PELVIS_LEFT)
     c.contour(BLACK)
     rim(c)
     # Hip sockets: a round gray cup, a little larger than the femur head that sits in it, so
@@ -294,29 +225,6 @@ def rib_path(i, d_from, d_to, sink=0.0):
     return pts
 
 
-def fill_small_holes(c, limit, colour=WHITE):
-    """Fills every enclosed key area of at most `limit` pixels: holes too small to read."""
-    seen = set()
-    for y in range(c.height):
-        for x in range(c.width):
-            if c.px[y][x] != KEY or (x, y) in seen:
-                continue
-            area, todo, open_ = [], [(x, y)], False
-            seen.add((x, y))
-            while todo:
-                px, py = todo.pop()
-                area.append((px, py))
-                for nx, ny in ((px + 1, py), (px - 1, py), (px, py + 1), (px, py - 1)):
-                    if not c.inside(nx, ny):
-                        open_ = True
-                    elif c.px[ny][nx] == KEY and (nx, ny) not in seen:
-                        seen.add((nx, ny))
-                        todo.append((nx, ny))
-            if not open_ and len(area) <= limit:
-                for px, py in area:
-                    c.px[py][px] = colour
-
-
 def draw_ribs_back():
     c = Canvas(46, 48)
     # Each rib arches from the spine out and round to the flank.
@@ -325,11 +233,11 @@ def draw_ribs_back():
     # Two short lower ribs at the flanks.
     c.polyline([(9, 45), (7, 44), (5.5, 42)], 1.5, WHITE)
     c.fill_rect(19, 3, 23, 46, WHITE)
-    symmetrize(c)
+    symmetric(c)
     c.clear_border()
     fill_small_holes(c, 12)  # no pinholes where the first ribs close round the spine ...
     for cx in (16.5, 45 - 16.5):  # ... but one clear gap under each first rib
-        hole(c, cx, 6.5, 2.3, 1.6)
+        c.fill_ellipse(cx, 6.5, 2.3, 1.6, KEY)
     c.contour(BLACK)
     # Seen through the chest, the back ribs lie in shade (silver, gray on their lower edge);
     # out at the flanks, where they turn towards the viewer, they catch the light.
@@ -352,7 +260,7 @@ def draw_ribs_front():
         c.polyline(rib_path(i, 1.5, RIB_HALF[i] * 0.8, sink=0.8), 1.5, WHITE)
     # The costal margin: the arch of cartilage under the sternum.
     c.polyline([(22.5, 37), (19, 38.5), (14, 41), (9, 43.5), (6, 45)], 1.5, WHITE)
-    symmetrize(c)
+    symmetric(c)
     # Sternum: handle, blade and the small point at its end.
     c.fill_rect(20, 2, 26, 9, WHITE)
     c.fill_rect(21, 9, 25, 35, WHITE)
@@ -366,28 +274,12 @@ def draw_ribs_front():
     return c
 
 
-def hbar(c, pts, height, colour=WHITE):
-    """Like bar(), for a bone running from left to right: `height` pixels in each column."""
-    prev = None
-    for (xa, ya), (xb, yb) in zip(pts, pts[1:]):
-        for x in range(round(xa), round(xb) + 1):
-            t = 0.0 if xb == xa else (x - xa) / (xb - xa)
-            cy = ya + t * (yb - ya)
-            y0 = math.floor(cy - height / 2 + 0.5)
-            lo, hi = y0, y0 + height
-            if prev is not None and prev[0] == x - 1:
-                lo, hi = min(lo, prev[1]), max(hi, prev[1] + height)
-            for y in range(lo, hi):
-                c.set(x, y, colour)
-            prev = (x, y0)
-
-
 def draw_clavicle():
     c = Canvas(46, 11)
     # A gently S-curved collarbone from the shoulder in to the top of the sternum.
     hbar(c, [(1, 2.5), (5, 3), (9, 4.5), (14, 5), (18, 5), (20, 6)], 4)
     c.fill_ellipse(20, 6, 1.8, 2.5, WHITE)  # the thick inner end
-    symmetrize(c)
+    symmetric(c)
     # Top of the sternum between the two, with the notch at its top.
     c.fill_polygon([(19.5, 5), (26.5, 5), (25.5, 10), (20.5, 10)], WHITE)
     c.set(22, 5, KEY)
@@ -431,16 +323,6 @@ def draw_scapula():
             c.set(x, y, WHITE)
     c.clear_border()
     return c
-
-
-def spans(c, rows, colour=WHITE):
-    """rows: {y: (x0, x1)} or {y: [(x0, x1), ...]}, inclusive pixel ranges."""
-    for y, rs in rows.items():
-        if isinstance(rs, tuple):
-            rs = [rs]
-        for x0, x1 in rs:
-            for x in range(x0, x1 + 1):
-                c.set(x, y, colour)
 
 
 def draw_humerus():
@@ -586,32 +468,19 @@ def draw_foot():
     return c
 
 
-def draw_all():
-    pics = [None] * 20
-    pics[0] = draw_scapula()
-    pics[2] = draw_ribs_back()
-    pics[3] = draw_pelvis()
-    pics[4], _ = draw_spine()
-    pics[5] = draw_ribs_front()
-    pics[6] = draw_clavicle()
-    pics[7] = draw_hand()
-    pics[8] = draw_forearm()
-    pics[9] = draw_humerus()
-    pics[13] = draw_femur()
-    pics[14] = draw_foot()
-    pics[15] = draw_shin()
-    pics[19] = draw_skull()
-    for right, left in TWINS.items():
-        pics[right] = pics[left].mirrored()
-    for slot, c in enumerate(pics):
-        assert (c.width, c.height) == SIZES[slot], slot
-    return pics
+def draw_left():
+    """The left-hand and centre bones by slot; the right-hand ones are their mirrors."""
+    return {0: draw_scapula(), 2: draw_ribs_back(), 3: draw_pelvis(), 4: draw_spine(),
+            5: draw_ribs_front(), 6: draw_clavicle(), 7: draw_hand(), 8: draw_forearm(),
+            9: draw_humerus(), 13: draw_femur(), 14: draw_foot(), 15: draw_shin(),
+            19: draw_skull()}
 
 
-# --- the pose: window Left/Top of each bone relative to the skull, in pixels ---
+# --- the pose: window Left/Top of each bone relative to the skull, in pixels; the right-hand
+# bones are placed as mirrors of their twins about the skull's centre line ---
 
-SKULL_AT = (384, 40)  # pixels on an 800 x 600 screen
-LEFT_POSE = {  # slot: (x, y) of the left-hand and centre bones
+LEFT_POSE = {  # slot: (x, y) of the skull and the left-hand and centre bones
+    19: (0, 0),  # skull
     0: (-9, 53),  # shoulder blade
     2: (-7, 55),  # back ribs
     3: (-7, 130),  # pelvis
@@ -627,45 +496,15 @@ LEFT_POSE = {  # slot: (x, y) of the left-hand and centre bones
 }
 
 
-def pose():
-    """Offsets in pixels by slot; a right bone mirrors its twin about the skull's centre line."""
-    skull_w = SIZES[19][0]
-    p = dict(LEFT_POSE)
-    for right, left in TWINS.items():
-        x, y = p[left]
-        p[right] = (skull_w - x - SIZES[left][0], y)
-    return p
-
-
-def ini_bytes():
-    p = pose()
-    out = b""
-    for slot, name in enumerate(NAMES):
-        if slot == 19:
-            x, y = SKULL_AT
-        else:
-            x, y = p[slot]
-        out += b"[" + name.encode("cp932") + b"]\r\n"
-        out += b"X=" + str(x * 15).encode() + b"\r\n" + b"Y=" + str(y * 15).encode() + b"\r\n"
-    return out
-
-
-# --- the icon: 32 x 32, 16 colours, with its AND mask ---
-
-VGA16 = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
-         (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
-         (255, 0, 255), (0, 255, 255), (255, 255, 255)]
-I_BLACK, I_PURPLE, I_SILVER, I_GRAY, I_MAGENTA, I_WHITE = 0, 5, 7, 8, 13, 15
-TRANSPARENT = -1
-
+# --- the icon ---
 
 def draw_icon():
-    """A small white skull with a magenta bow; -1 marks transparent pixels."""
+    """A small white skull with a magenta bow, on nothing (transparent)."""
     c = Canvas(32, 32)
     c.fill_ellipse(15.5, 13, 11, 10.5, WHITE)
     c.fill_polygon([(6, 16), (25, 16), (22, 24), (9, 24)], WHITE)
     c.fill_polygon([(9, 22), (22, 22), (20, 28), (17, 30), (14, 30), (11, 28)], WHITE)
-    symmetrize(c)
+    symmetric(c)
     c.clear_border()
     c.contour(BLACK)
     rim(c)
@@ -677,12 +516,8 @@ def draw_icon():
         c.set(x, 26, BLACK)
     for x in range(12, 20, 2):
         c.set(x, 25, GRAY)
-    icon = [[TRANSPARENT] * 32 for _ in range(32)]
-    to_icon = {WHITE: I_WHITE, BLACK: I_BLACK, SILVER: I_SILVER, GRAY: I_GRAY}
-    for y in range(32):
-        for x in range(32):
-            if c.px[y][x] != KEY:
-                icon[y][x] = to_icon[c.px[y][x]]
+    icon = empty_icon()
+    put_on_icon(icon, c)
     # Bow on the top right of the cranium.
     bow = ["..PP.....PP..",
            ".PMMP...PMMP.",
@@ -700,35 +535,9 @@ def draw_icon():
     return icon
 
 
-def ico_bytes(icon):
-    xor = b""
-    mask = b""
-    for y in range(31, -1, -1):  # bottom-up
-        row = bytearray()
-        for x in range(0, 32, 2):
-            a, b = (max(v, 0) for v in icon[y][x:x + 2])
-            row.append((a << 4) | b)
-        xor += bytes(row)
-        bits = 0
-        for x in range(32):
-            bits = (bits << 1) | (1 if icon[y][x] == TRANSPARENT else 0)
-        mask += bits.to_bytes(4, "big")
-    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in VGA16)
-    header = struct.pack("<IiiHHIIiiII", 40, 32, 64, 1, 4, 0, len(xor) + len(mask), 0, 0, 16, 0)
-    image = header + palette + xor + mask
-    icondir = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", 32, 32, 16, 0, 1, 4, len(image), 6 + 16)
-    return icondir + entry + image
-
-
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for slot, c in enumerate(draw_all()):
-        c.save_bmp(os.path.join(OUT, f"bone{slot:02d}.bmp"))
-    with open(os.path.join(OUT, "OSSIA.ini"), "wb") as f:
-        f.write(ini_bytes())
-    with open(os.path.join(OUT, "OSSIA.ico"), "wb") as f:
-        f.write(ico_bytes(draw_icon()))
+    cat = catalogue("OSSIA")
+    save_character(cat, with_twins(cat, draw_left()), draw_icon(), LEFT_POSE)
 
 
 if __name__ == "__main__":

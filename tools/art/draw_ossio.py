@@ -2,91 +2,22 @@
 """Draws OSSIO, the male skeleton: the 20 bone pictures, the program icon and the shipped pose.
 
 Run it from anywhere; it writes characters/OSSIO/boneNN.bmp, OSSIO.ico and OSSIO.ini in the
-repository this script belongs to. The output depends on nothing but this file and pixelart.py, so
+repository this script belongs to, then checks the pictures with the outline tool. The output
+depends on nothing but this file, pixelart.py and the catalogue (names, sizes, twins), so
 running it again reproduces the committed files byte for byte.
 
 Coordinates of the shapes are pixel edges (a pixel x covers x .. x + 1), sampled at pixel
-centres, as in pixelart's polygon and line shapes. Light comes from the top left.
+centres, as in pixelart's polygon, line and disc shapes. Light comes from the top left.
 """
 
 import math
-import os
-import struct
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-
-from pixelart import BLACK, GRAY, KEY, SILVER, WHITE, Canvas  # noqa: E402
-
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-OUT = os.path.join(ROOT, "characters", "OSSIO")
-
-SIZES = {
-    0: (25, 26), 1: (25, 26), 2: (51, 59), 3: (46, 38), 4: (20, 121), 5: (50, 53), 6: (58, 16),
-    7: (21, 32), 8: (14, 43), 9: (17, 52), 10: (21, 32), 11: (14, 43), 12: (17, 52),
-    13: (22, 79), 14: (15, 40), 15: (17, 65), 16: (22, 79), 17: (15, 40), 18: (17, 65),
-    19: (32, 44),
-}
-# Right-hand bone slot -> its left-hand twin.
-TWINS = {1: 0, 10: 7, 11: 8, 12: 9, 16: 13, 17: 14, 18: 15}
-NAMES = ["肩甲骨L", "肩甲骨R", "肋骨1", "骨盤", "背骨", "肋骨2", "鎖骨", "腕L1", "腕L2", "腕L3",
-         "腕R1", "腕R2", "腕R3", "脚L1", "脚L2", "脚L3", "脚R1", "脚R2", "脚R3", "頭蓋骨"]
+from pixelart import (BLACK, GRAY, I_BLUE, I_NAVY, KEY, SILVER, WHITE, Canvas, catalogue, disc,
+                      empty_icon, fill_small_holes, from_half, hline, paint, put_on_icon,
+                      save_character, symmetric, vline, with_twins)
 
 
-# --- primitives on top of pixelart's shapes ---
-
-def disc(c, cx, cy, rx, ry, colour):
-    """An ellipse in edge coordinates: every pixel whose centre lies inside."""
-    for y in range(c.height):
-        for x in range(c.width):
-            if ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1.0:
-                c.px[y][x] = colour
-
-
-def put(c, points, colour):
-    """Hand-placed pixels: a list of (x, y)."""
-    for x, y in points:
-        c.set(x, y, colour)
-
-
-def hline(c, x0, x1, y, colour, only=None):
-    for x in range(x0, x1 + 1):
-        if only is None or c.get(x, y) in only:
-            c.set(x, y, colour)
-
-
-def vline(c, x, y0, y1, colour, only=None):
-    for y in range(y0, y1 + 1):
-        if only is None or c.get(x, y) in only:
-            c.set(x, y, colour)
-
-
-def symmetric(c, axis2=None):
-    """Copies the left half onto the right: column x goes to axis2 - 1 - x (axis2 = twice the
-    mirror axis in edge coordinates; the picture's width by default)."""
-    axis2 = c.width if axis2 is None else axis2
-    for y in range(c.height):
-        for x in range(c.width):
-            m = axis2 - 1 - x
-            if x < axis2 / 2 and 0 <= m < c.width:
-                c.px[y][m] = c.px[y][x]
-
-
-def from_half(text):
-    """A symmetric picture from its left half: each row is completed by its mirror image."""
-    rows = [r for r in text.splitlines() if r.strip()]
-    return Canvas.from_text("\n".join(r + r[::-1] for r in rows))
-
-
-def fill_pinholes(c, colour=WHITE):
-    """Closes single key pixels walled in on all four sides: holes too small to read."""
-    for y in range(1, c.height - 1):
-        for x in range(1, c.width - 1):
-            if c.px[y][x] == KEY and all(c.px[y + dy][x + dx] != KEY
-                                         for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
-                c.px[y][x] = colour
-
+# --- this skeleton's shading and finish ---
 
 def shade_soft(c, depth=1, colour=SILVER, steps=((1, 0), (1, 1), (0, 1))):
     """White pixels within `depth` steps of the contour on the side away from the light take the
@@ -119,7 +50,7 @@ def shade_outer(c, depth=1, colour=SILVER, steps=((1, 0), (1, 1), (0, 1))):
 
 
 def finish(c, depth=1):
-    fill_pinholes(c)
+    fill_small_holes(c, 1)  # single pinholes, too small to read
     c.clear_border()
     c.contour(BLACK)
     shade_soft(c, depth)
@@ -183,7 +114,7 @@ def scapula():
         for x in range(c.width):
             if ((x - 13.5) / 3.6) ** 2 + ((y - 12.5) / 3.4) ** 2 <= 1 and c.px[y][x] == WHITE:
                 c.px[y][x] = SILVER                            # the hollow of the blade
-    put(c, [(5, 5), (6, 5)], GRAY)                            # the coracoid's shadow by the socket
+    paint(c, [(5, 5), (6, 5)], GRAY)                            # the coracoid's shadow by the socket
     return c
 
 
@@ -201,7 +132,7 @@ def ribs_back():
     for ys, xe, drop, tail in BACK_RIBS:
         rib_arc(c, 24, ys, xe, drop, tail, 1.5, SILVER)
     symmetric(c, 50)
-    fill_pinholes(c, SILVER)
+    fill_small_holes(c, 1, SILVER)
     c.clear_border()
     c.contour(BLACK)
     src = c.copy()
@@ -292,7 +223,7 @@ def spine():
     for d in discs:
         hline(c, 0, 19, d, GRAY, only=(WHITE, SILVER))
     for k in range(2):
-        put(c, [(7 - (k == 0), top + 3 + 3 * k), (12 + (k == 0), top + 3 + 3 * k)], GRAY)
+        paint(c, [(7 - (k == 0), top + 3 + 3 * k), (12 + (k == 0), top + 3 + 3 * k)], GRAY)
     return c
 
 
@@ -385,7 +316,7 @@ def humerus():
     c.fill_polygon([(5, 41), (12, 41), (15.5, 46), (14, 50.5), (10, 51), (8.5, 49.5), (5, 50.5),
                     (2, 48), (3, 44)], WHITE)             # epicondyles
     finish(c)
-    put(c, [(8, 46), (9, 46), (8, 47), (9, 47)], SILVER)  # olecranon fossa
+    paint(c, [(8, 46), (9, 46), (8, 47), (9, 47)], SILVER)  # olecranon fossa
     return c
 
 
@@ -399,8 +330,8 @@ def femur():
     c.fill_polygon([(8.5, 62), (16.5, 62), (19.5, 68), (19.5, 75), (17, 77.5), (14, 76.5), (12.5, 75),
                     (11, 76.5), (8, 77.5), (5.5, 75), (5.5, 68)], WHITE)  # condyles
     finish(c, 2)
-    put(c, [(11, 4), (11, 5), (11, 6), (11, 7), (11, 8), (12, 9), (12, 10)], GRAY)  # head on its neck
-    put(c, [(8, 6), (8, 7), (8, 8), (8, 9)], SILVER)      # top of the trochanter
+    paint(c, [(11, 4), (11, 5), (11, 6), (11, 7), (11, 8), (12, 9), (12, 10)], GRAY)  # head on its neck
+    paint(c, [(8, 6), (8, 7), (8, 8), (8, 9)], SILVER)      # top of the trochanter
     return c
 
 
@@ -521,16 +452,14 @@ def skull():
     return c
 
 
-def draw_all():
-    left = {0: scapula(), 2: ribs_back(), 3: pelvis(), 4: spine(), 5: ribs_front(), 6: clavicle(),
+def draw_left():
+    """The left-hand and centre bones by slot; the right-hand ones are their mirrors."""
+    return {0: scapula(), 2: ribs_back(), 3: pelvis(), 4: spine(), 5: ribs_front(), 6: clavicle(),
             7: hand(), 8: forearm(), 9: humerus(), 13: femur(), 14: foot(), 15: shin(), 19: skull()}
-    pics = dict(left)
-    for right, twin in TWINS.items():
-        pics[right] = left[twin].mirrored()
-    return pics
 
 
-# --- the pose: each picture's top-left corner in pixels, x from the figure's centre line ---
+# --- the pose: each picture's top-left corner in pixels, x from the figure's centre line; the
+# right-hand bones are placed as mirrors of their twins ---
 
 POSE_LEFT = {
     19: (-16, 0),     # skull
@@ -549,44 +478,11 @@ POSE_LEFT = {
 }
 
 
-SKULL_SCREEN = (384, 40)  # the skull's place on an 800 x 600 screen, pixels
-TWIPS = 15
-
-
-def pose():
-    """Every slot's top-left corner in figure pixels; right bones mirror their twins."""
-    p = dict(POSE_LEFT)
-    for right, twin in TWINS.items():
-        x, y = POSE_LEFT[twin]
-        p[right] = (-(x + SIZES[twin][0]), y)
-    return p
-
-
-def ini_bytes():
-    p = pose()
-    sx, sy = p[19]
-    out = bytearray()
-    for slot in range(20):
-        if slot == 19:
-            x, y = SKULL_SCREEN[0] * TWIPS, SKULL_SCREEN[1] * TWIPS
-        else:
-            x, y = (p[slot][0] - sx) * TWIPS, (p[slot][1] - sy) * TWIPS
-        out += b"[" + NAMES[slot].encode("cp932") + b"]\r\n"
-        out += b"X=" + str(x).encode() + b"\r\n" + b"Y=" + str(y).encode() + b"\r\n"
-    return bytes(out)
-
-
-# --- the icon: 32 x 32, 16 colours, with its transparency mask ---
-
-VGA16 = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
-         (0, 128, 128), (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0),
-         (255, 255, 0), (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255)]
-I_BLACK, I_NAVY, I_SILVER, I_GRAY, I_BLUE, I_WHITE = 0, 4, 7, 8, 12, 15
-
+# --- the icon: a white skull on a blue disc ---
 
 def icon_pixels():
-    """32 rows of 32 palette indices, None where the icon is transparent."""
-    px = [[None] * 32 for _ in range(32)]
+    """32 rows of 32 VGA16 indices, None where the icon is transparent."""
+    px = empty_icon()
     for y in range(32):
         for x in range(32):
             d = ((x + 0.5 - 16) ** 2 + (y + 0.5 - 16) ** 2) ** 0.5
@@ -604,68 +500,13 @@ def icon_pixels():
     hline(c, 12, 19, 23, BLACK)
     for x in (13, 15, 17, 19):
         vline(c, x, 22, 24, GRAY)
-    colour = {WHITE: I_WHITE, BLACK: I_BLACK, SILVER: I_SILVER, GRAY: I_GRAY}
-    for y in range(32):
-        for x in range(32):
-            if c.px[y][x] != KEY:
-                px[y][x] = colour[c.px[y][x]]
+    put_on_icon(px, c)
     return px
 
 
-def ico_bytes():
-    px = icon_pixels()
-    xor = bytearray()
-    mask = bytearray()
-    for y in range(31, -1, -1):  # bottom-up
-        row = [0 if v is None else v for v in px[y]]
-        xor += bytes((row[x] << 4) | row[x + 1] for x in range(0, 32, 2))  # 16 bytes: 4-aligned
-        bits = 0
-        for x in range(32):
-            bits = (bits << 1) | (1 if px[y][x] is None else 0)
-        mask += bits.to_bytes(4, "big")
-    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in VGA16)
-    info = struct.pack("<IiiHHIIiiII", 40, 32, 64, 1, 4, 0, len(xor) + len(mask), 0, 0, 16, 0)
-    image = info + palette + bytes(xor) + bytes(mask)
-    head = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", 32, 32, 16, 0, 1, 4, len(image), 6 + 16)
-    return head + entry + image
-
-
-# --- checks and output ---
-
-def check(pics):
-    """Stops with a message if a picture breaks a rule of the bone pictures."""
-    def fail(slot, what):
-        raise SystemExit(f"bone{slot:02d}: {what}")
-
-    allowed = {KEY, WHITE, BLACK, SILVER, GRAY}
-    for slot, c in pics.items():
-        if (c.width, c.height) != SIZES[slot]:
-            fail(slot, f"size {c.width} x {c.height}, expected {SIZES[slot]}")
-        rows = [y for y in range(c.height) if any(v != KEY for v in c.px[y])]
-        if rows != list(range(rows[0], rows[-1] + 1)):
-            fail(slot, "a row of only key colour inside the bone")
-        for y in range(c.height):
-            for x in range(c.width):
-                if c.px[y][x] not in allowed:
-                    fail(slot, f"pixel ({x}, {y}) has no colour of the palette")
-                if (x in (0, c.width - 1) or y in (0, c.height - 1)) and c.px[y][x] != KEY:
-                    fail(slot, f"pixel ({x}, {y}) lies on the key border")
-    for right, twin in TWINS.items():
-        if pics[right].px != pics[twin].mirrored().px:
-            fail(right, f"not the mirror image of bone{twin:02d}")
-
-
 def main():
-    pics = draw_all()
-    check(pics)
-    os.makedirs(OUT, exist_ok=True)
-    for slot, c in sorted(pics.items()):
-        c.save_bmp(os.path.join(OUT, f"bone{slot:02d}.bmp"))
-    with open(os.path.join(OUT, "OSSIO.ico"), "wb") as f:
-        f.write(ico_bytes())
-    with open(os.path.join(OUT, "OSSIO.ini"), "wb") as f:
-        f.write(ini_bytes())
+    cat = catalogue("OSSIO")
+    save_character(cat, with_twins(cat, draw_left()), icon_pixels(), POSE_LEFT)
 
 
 if __name__ == "__main__":

@@ -1,12 +1,24 @@
-"""Small pixel-art toolkit for drawing the bone pictures 1:1.
+"""Small pixel-art toolkit for drawing a character's bone pictures 1:1, and what the two drawing
+scripts share besides: the catalogue, the icon and pose files, and the checks.
 
 A Canvas holds one palette index per pixel: KEY (magenta, outside the bone), WHITE, BLACK,
 SILVER, GRAY: the only colours a bone picture may use. Pictures are written as 24-bit BMP
 files, bottom-up rows padded to four bytes, which any paint program opens.
+
+The bone names, the picture sizes and the mirror twins are not restated here: they come from
+the character's outline tool (`outline_tool_NAME catalogue`), built from the same C++ sources
+as the program, and the same tool checks the pictures once they are written.
 """
 
+import functools
+import json
 import math
+import os
 import struct
+import subprocess
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 KEY, WHITE, BLACK, SILVER, GRAY = 0, 1, 2, 3, 4
 PALETTE = {
@@ -95,12 +107,10 @@ class Canvas:
 
     # --- finishing ---
 
-    def contour(self, colour=BLACK, diagonal=False):
+    def contour(self, colour=BLACK):
         """Turns every inside pixel that touches the outside (or the edge) into the contour."""
         src = [row[:] for row in self.px]
         steps = [(1, 0), (-1, 0), (0, 1), (0, -1)]
-        if diagonal:
-            steps += [(1, 1), (1, -1), (-1, 1), (-1, -1)]
         for y in range(self.height):
             for x in range(self.width):
                 if src[y][x] == KEY:
@@ -110,19 +120,6 @@ class Canvas:
                     if not (0 <= nx < self.width and 0 <= ny < self.height) or src[ny][nx] == KEY:
                         self.px[y][x] = colour
                         break
-
-    def shade(self, light=(-1, -1), colour=SILVER, only=WHITE):
-        """Pixels of colour `only` whose neighbour away from the light is outside or contour get
-        the shade colour: a one-pixel shadow on the side turned away from the light."""
-        src = [row[:] for row in self.px]
-        dx, dy = -light[0], -light[1]
-        for y in range(self.height):
-            for x in range(self.width):
-                if src[y][x] != only:
-                    continue
-                n = src[y + dy][x + dx] if self.inside(x + dx, y + dy) else KEY
-                if n in (KEY, BLACK, GRAY):
-                    self.px[y][x] = colour
 
     def clear_border(self):
         """Forces the one-pixel key border that every picture must have."""
@@ -149,12 +146,9 @@ class Canvas:
         with open(path, "wb") as f:
             f.write(header + info + image)
 
-    def to_text(self):
-        back = {v: k for k, v in TEXT_CODES.items()}
-        return "\n".join("".join(back[c] for c in row) for row in self.px) + "\n"
-
     @staticmethod
     def from_text(text):
+        """A picture from a text map, one TEXT_CODES letter per pixel and one line per row."""
         rows = [line for line in text.splitlines() if line.strip()]
         c = Canvas(len(rows[0]), len(rows))
         for y, line in enumerate(rows):
@@ -165,29 +159,252 @@ class Canvas:
         return c
 
 
-def load_bmp(path):
-    """Reads a 24-bit BMP written by any paint program (bottom-up or top-down)."""
-    data = open(path, "rb").read()
-    offset = struct.unpack_from("<I", data, 10)[0]
-    width, height = struct.unpack_from("<ii", data, 18)
-    bpp = struct.unpack_from("<H", data, 28)[0]
-    if bpp != 24:
-        raise ValueError(f"{path}: {bpp} bits per pixel, expected 24")
-    top_down = height < 0
-    height = abs(height)
-    stride = (width * 3 + 3) // 4 * 4
-    colours = {v: k for k, v in PALETTE.items()}
-    c = Canvas(width, height)
-    for row in range(height):
-        y = row if top_down else height - 1 - row
-        for x in range(width):
-            b, g, r = data[offset + row * stride + 3 * x: offset + row * stride + 3 * x + 3]
-            if (r, g, b) not in colours:
-                raise ValueError(f"{path}: pixel ({x}, {y}) has colour {(r, g, b)}, not one of the five")
-            c.px[y][x] = colours[(r, g, b)]
-    return c
+def from_half(text):
+    """A picture symmetric about its middle, from a text map of its left half: each row is
+    completed by its mirror image. Leading and trailing blanks of a row are ignored."""
+    rows = [r.strip() for r in text.splitlines() if r.strip()]
+    return Canvas.from_text("\n".join(r + r[::-1] for r in rows))
 
 
-def preview_png_command(bmp, png, scale=8):
-    """The ImageMagick command that shows a picture enlarged without smoothing."""
-    return ["convert", bmp, "-filter", "point", "-resize", f"{scale * 100}%", png]
+# --- painting helpers: coordinates are pixels, ranges inclusive unless said otherwise ---
+
+def paint(c, points, colour):
+    """Hand-placed pixels: a list of (x, y)."""
+    for x, y in points:
+        c.set(x, y, colour)
+
+
+def hline(c, x0, x1, y, colour, only=None):
+    """Pixels x0..x1 of row y; with `only`, just those that have one of its colours."""
+    for x in range(x0, x1 + 1):
+        if only is None or c.get(x, y) in only:
+            c.set(x, y, colour)
+
+
+def vline(c, x, y0, y1, colour, only=None):
+    """Pixels y0..y1 of column x; with `only`, just those that have one of its colours."""
+    for y in range(y0, y1 + 1):
+        if only is None or c.get(x, y) in only:
+            c.set(x, y, colour)
+
+
+def spans(c, rows, colour=WHITE):
+    """rows: {y: (x0, x1)} or {y: [(x0, x1), ...]}, inclusive pixel ranges."""
+    for y, rs in rows.items():
+        if isinstance(rs, tuple):
+            rs = [rs]
+        for x0, x1 in rs:
+            for x in range(x0, x1 + 1):
+                c.set(x, y, colour)
+
+
+def fill_rows(c, edges, colour=WHITE):
+    """Fills each row y from its left edge to the mirrored right edge: a symmetric silhouette."""
+    for y, left in edges.items():
+        for x in range(left, c.width - left):
+            c.set(x, y, colour)
+
+
+def disc(c, cx, cy, rx, ry, colour):
+    """An ellipse in edge coordinates (a pixel x covers x .. x + 1): every pixel whose centre
+    lies inside. Canvas.fill_ellipse takes pixel-centre coordinates instead."""
+    for y in range(c.height):
+        for x in range(c.width):
+            if ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2 <= 1.0:
+                c.px[y][x] = colour
+
+
+def bar(c, pts, width, colour=WHITE):
+    """A bone of constant width along a path running downwards: in each row, `width` pixels
+    centred on the path. Where the path steps sideways, that row also keeps the span of the row
+    above, so the white inside stays connected and the contour does not break."""
+    _band(pts, width, lambda across, along: c.set(across, along, colour))
+
+
+def hbar(c, pts, height, colour=WHITE):
+    """Like bar(), for a bone running from left to right: `height` pixels in each column."""
+    _band([(y, x) for x, y in pts], height, lambda across, along: c.set(along, across, colour))
+
+
+def _band(pts, width, put):
+    """The runs of bar() and hbar(): points are (across, along), and put(across, along) paints
+    one pixel."""
+    prev = None
+    for (xa, ya), (xb, yb) in zip(pts, pts[1:]):
+        for y in range(round(ya), round(yb) + 1):
+            t = 0.0 if yb == ya else (y - ya) / (yb - ya)
+            cx = xa + t * (xb - xa)
+            x0 = math.floor(cx - width / 2 + 0.5)
+            lo, hi = x0, x0 + width
+            if prev is not None and prev[0] == y - 1:
+                lo, hi = min(lo, prev[1]), max(hi, prev[1] + width)
+            for x in range(lo, hi):
+                put(x, y)
+            prev = (y, x0)
+
+
+def symmetric(c, axis2=None):
+    """Copies the left half onto the right, for the bones that sit on the centre line: column x
+    goes to axis2 - 1 - x (axis2 = twice the mirror axis in edge coordinates; the picture's
+    width by default)."""
+    axis2 = c.width if axis2 is None else axis2
+    for y in range(c.height):
+        for x in range(c.width):
+            m = axis2 - 1 - x
+            if x < axis2 / 2 and 0 <= m < c.width:
+                c.px[y][m] = c.px[y][x]
+
+
+def fill_small_holes(c, limit, colour=WHITE):
+    """Fills every enclosed key area of at most `limit` pixels: holes too small to read."""
+    seen = set()
+    for y in range(c.height):
+        for x in range(c.width):
+            if c.px[y][x] != KEY or (x, y) in seen:
+                continue
+            area, todo, open_ = [], [(x, y)], False
+            seen.add((x, y))
+            while todo:
+                px, py = todo.pop()
+                area.append((px, py))
+                for nx, ny in ((px + 1, py), (px - 1, py), (px, py + 1), (px, py - 1)):
+                    if not c.inside(nx, ny):
+                        open_ = True
+                    elif c.px[ny][nx] == KEY and (nx, ny) not in seen:
+                        seen.add((nx, ny))
+                        todo.append((nx, ny))
+            if not open_ and len(area) <= limit:
+                for px, py in area:
+                    c.px[py][px] = colour
+
+
+# --- the catalogue, from the outline tool ---
+
+class Catalogue:
+    """The character's catalogue: name, bone names and picture sizes in pixels by slot, the
+    skull's slot, the mirror twins (right-hand slot -> left-hand slot) and twips per pixel."""
+
+    def __init__(self, data):
+        bones = sorted(data["bones"], key=lambda bone: bone["slot"])
+        self.name = data["name"]
+        self.twips_per_pixel = data["twips_per_pixel"]
+        self.skull = data["skull_slot"]
+        self.names = [bone["name"] for bone in bones]
+        self.sizes = [(bone["width"], bone["height"]) for bone in bones]
+        self.twins = {twin["right"]: twin["left"] for twin in data["mirror_twins"]}
+
+
+@functools.lru_cache(maxsize=None)
+def outline_tool(name):
+    """The character's outline tool, built in build/tools on first use as tools/regenerate.sh
+    builds it."""
+    script = '. "$root/tools/build_tools.sh" && build_tools "$1" && echo "$build/tools/$1"'
+    built = subprocess.run(["sh", "-c", script, sys.argv[0], f"outline_tool_{name}"],
+                           env=dict(os.environ, root=ROOT), stdout=subprocess.PIPE)
+    if built.returncode != 0:
+        raise SystemExit(built.returncode)
+    return built.stdout.decode().strip()
+
+
+def catalogue(name):
+    out = subprocess.run([outline_tool(name), "catalogue"], stdout=subprocess.PIPE, check=True)
+    return Catalogue(json.loads(out.stdout.decode("utf-8")))
+
+
+def with_twins(cat, left):
+    """All the pictures by slot: `left` holds the left-hand and centre bones by slot, and each
+    right-hand bone is made the exact mirror of its twin."""
+    pictures = dict(left)
+    for right, twin in cat.twins.items():
+        pictures[right] = left[twin].mirrored()
+    return [pictures[slot] for slot in range(len(cat.sizes))]
+
+
+# --- the pose file ---
+
+SCREEN_WIDTH = 800  # the skull stands centred on an 800 x 600 screen ...
+SKULL_TOP = 40      # ... its top 40 pixels down
+
+
+def pose_ini_bytes(cat, left_pose):
+    """The shipped pose: the skull's screen position and every other bone's offset from the
+    skull, in twips. `left_pose` gives the top-left corners in pixels of the skull and of the
+    left-hand and centre bones, in any frame; each right-hand bone is placed as the mirror of
+    its twin about the skull's centre line. Section names are Shift_JIS, lines end in CR LF."""
+    skull_x, skull_y = left_pose[cat.skull]
+    axis2 = 2 * skull_x + cat.sizes[cat.skull][0]
+    pose = dict(left_pose)
+    for right, twin in cat.twins.items():
+        x, y = left_pose[twin]
+        pose[right] = (axis2 - x - cat.sizes[twin][0], y)
+    out = bytearray()
+    for slot, name in enumerate(cat.names):
+        if slot == cat.skull:
+            x, y = (SCREEN_WIDTH - cat.sizes[slot][0]) // 2, SKULL_TOP
+        else:
+            x, y = pose[slot][0] - skull_x, pose[slot][1] - skull_y
+        out += b"[" + name.encode("cp932") + b"]\r\n"
+        out += b"X=%d\r\nY=%d\r\n" % (x * cat.twips_per_pixel, y * cat.twips_per_pixel)
+    return bytes(out)
+
+
+# --- the icon: 32 x 32 pixels in the 16 standard colours, with its transparency mask ---
+
+ICON_SIZE = 32
+VGA16 = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
+         (0, 128, 128), (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0),
+         (255, 255, 0), (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255)]
+I_BLACK, I_NAVY, I_PURPLE, I_SILVER, I_GRAY, I_BLUE, I_MAGENTA, I_WHITE = 0, 4, 5, 7, 8, 12, 13, 15
+ICON_COLOURS = {WHITE: I_WHITE, BLACK: I_BLACK, SILVER: I_SILVER, GRAY: I_GRAY}
+
+
+def empty_icon():
+    """Rows of VGA16 indices, None where the icon is transparent: all transparent."""
+    return [[None] * ICON_SIZE for _ in range(ICON_SIZE)]
+
+
+def put_on_icon(icon, c):
+    """Copies the canvas's non-key pixels onto the icon in the matching VGA16 colours."""
+    for y in range(ICON_SIZE):
+        for x in range(ICON_SIZE):
+            if c.px[y][x] != KEY:
+                icon[y][x] = ICON_COLOURS[c.px[y][x]]
+
+
+def ico_bytes(icon):
+    """An .ico file of one 4-bit image: the colours, then the mask (1 = transparent)."""
+    xor = bytearray()
+    mask = bytearray()
+    for y in range(ICON_SIZE - 1, -1, -1):  # bottom-up
+        row = [0 if v is None else v for v in icon[y]]
+        xor += bytes((row[x] << 4) | row[x + 1] for x in range(0, ICON_SIZE, 2))  # 4-aligned
+        bits = 0
+        for x in range(ICON_SIZE):
+            bits = (bits << 1) | (1 if icon[y][x] is None else 0)
+        mask += bits.to_bytes(ICON_SIZE // 8, "big")
+    palette = b"".join(bytes((b, g, r, 0)) for r, g, b in VGA16)
+    info = struct.pack("<IiiHHIIiiII", 40, ICON_SIZE, 2 * ICON_SIZE, 1, 4, 0, len(xor) + len(mask),
+                       0, 0, 16, 0)
+    image = info + palette + bytes(xor) + bytes(mask)
+    head = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", ICON_SIZE, ICON_SIZE, 16, 0, 1, 4, len(image), 6 + 16)
+    return head + entry + image
+
+
+# --- output ---
+
+def save_character(cat, pictures, icon, left_pose):
+    """Writes characters/NAME/boneNN.bmp, NAME.ico and NAME.ini, then has the outline tool check
+    the pictures; stops with its messages if one breaks a rule."""
+    folder = os.path.join("characters", cat.name)
+    os.makedirs(os.path.join(ROOT, folder), exist_ok=True)
+    for slot, c in enumerate(pictures):
+        c.save_bmp(os.path.join(ROOT, folder, f"bone{slot:02d}.bmp"))
+    with open(os.path.join(ROOT, folder, f"{cat.name}.ico"), "wb") as f:
+        f.write(ico_bytes(icon))
+    with open(os.path.join(ROOT, folder, f"{cat.name}.ini"), "wb") as f:
+        f.write(pose_ini_bytes(cat, left_pose))
+    # From the top of the tree, so that the messages name the files as the artists know them.
+    checked = subprocess.run([outline_tool(cat.name), "check", folder], cwd=ROOT)
+    if checked.returncode != 0:
+        raise SystemExit(checked.returncode)

@@ -11,22 +11,22 @@ toolkit::DialogLayout VersionDialogLayout() {
   dialog.caption = "バージョン情報";
   dialog.clientWidth = 3945;
   dialog.clientHeight = 1125;
-  dialog.icon = {180, 210, 480, 480};  // Image1: the program's icon
+  dialog.icon = {180, 210, 480, 480};  // the program's icon
   dialog.labels = {
-      // Label3: the title
+      // the title
       {{735, 195, 2400, 285}, std::string(model::IniName()), {"ＭＳ Ｐ明朝", 11.25, true, true}},
-      // Label2
+      // the version
       {{1515, 525, 1515, 285}, "Version 1.0.0", {"Times New Roman", 9.75, true, false}},
-      // Label1: the maker's notice, in the dialog's default font
+      // the maker's notice, in the dialog's default font
       {{780, 930, 2775, 225}, "© 2026 ほねほね工房", {}},
   };
-  // Line1 elements 2, 3, 4: the separator, running past both edges.
+  // The separator: three lines running past both edges.
   dialog.lines = {
       {-135, 870, 10330, 870, 0xFFFFFF, 1},
       {-45, 885, 10330, 885, std::nullopt, 2},
       {-60, 870, 10330, 870, 0xFFFFFF, 1},
   };
-  dialog.okButton = {3075, 120, 795, 345};  // Command1
+  dialog.okButton = {3075, 120, 795, 345};
   dialog.okCaption = "OK";
   return dialog;
 }

@@ -13,7 +13,7 @@
 
 namespace model {
 
-// The longest value handed back, in bytes (the 511-byte buffer of the original call).
+// The longest value handed back, in bytes: what a 511-byte buffer with its terminator holds.
 inline constexpr std::size_t kMaxProfileValue = 510;
 
 // The value of key in section within the file's bytes; nothing if the section or key is missing.

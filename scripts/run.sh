@@ -11,8 +11,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh run
 
 jobs="$(nproc 2>/dev/null || echo 2)"
-# The tests are the test command's business; the program needs none of their packages.
-cmake --preset linux -DBUILD_TESTING=OFF >/dev/null
+# The tests are the test command's business; the program needs none of their packages (the
+# build leaves the tests out while GoogleTest is missing).
+cmake --preset linux >/dev/null
 cmake --build --preset linux -j "$jobs" --target ossio
 build=build/linux
 program="$build/bin/ossio"

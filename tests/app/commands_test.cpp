@@ -164,7 +164,7 @@ TEST_F(CommandsTest, GatherSkipsAFailingStepWithoutAMessage) {
   EXPECT_EQ(fake.zOrder.back(), 20);
 }
 
-TEST_F(CommandsTest, TheSkullNeverMovesInGather) {
+TEST_F(CommandsTest, GatherMovesTheSkullOnlyUntilItsArrivalFlagsAreSet) {
   StartWithPose();
   fake.log.clear();
   ASSERT_FALSE(Choose(5, "集合!"));

@@ -10,11 +10,11 @@ out=${FUZZ_BUILD_DIR:-$top/build/fuzz}
 seconds=${1:-60}
 mkdir -p "$out"
 
-flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -Wall -Wextra -I"$top")
-clang++ "${flags[@]}" -o "$out/profile_fuzz" "$here/profile_fuzz.cpp" \
-  "$top/model/profile_file.cpp" "$top/model/shift_jis.cpp" "$top/platform/posix/atomic_file.cpp"
-clang++ "${flags[@]}" -o "$out/number_fuzz" "$here/number_fuzz.cpp" "$top/model/number_rule.cpp"
+# The targets are part of the build graph: a clang build of their own, instrumented throughout.
+cmake -S "$top" -B "$out/build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DOSSIO_FUZZ=ON -DBUILD_TESTING=OFF >"$out/configure.log"
+cmake --build "$out/build" --target profile_fuzz number_fuzz -j "$(nproc 2>/dev/null || echo 2)"
+cp "$out/build/tests/fuzz/profile_fuzz" "$out/build/tests/fuzz/number_fuzz" "$out/"
 
 # Each target grows its own corpus in the build folder; the seeds are read, never written.
 pids=()

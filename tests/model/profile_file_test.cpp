@@ -182,7 +182,7 @@ TEST(ProfileFile, HugeLinesAndBinaryBytesAreHandled) {
 
 class ProfileFileOnDisk : public test::TempFolderTest {};
 
-TEST_F(ProfileFileOnDisk, ReadCutsTheValueLikeTheOriginalBuffer) {
+TEST_F(ProfileFileOnDisk, ReadCutsTheValueAtTheLongestValueHandedBack) {
   const std::string kanji = ARM;
   struct CutCase {
     std::string stored, read;

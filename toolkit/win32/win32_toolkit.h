@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "toolkit/toolkit.h"
+#include "toolkit/win32/bone_window.h"
 #include "toolkit/win32/picture_bitmap.h"
 #include "toolkit/win32/tool_tips.h"
 #include "toolkit/win32/unique_handle.h"
@@ -59,7 +60,7 @@ class Win32Toolkit final : public Toolkit {
   ToolTips toolTips_;
   ProgramWindow programWindow_;
   UniqueIcon icon_;
-  bool modal_ = false;  // a modal dialog is open: no bone reports a press
+  BoneList bones_;
 };
 
 // Everything after the program's own name on a command line, as Windows splits off argv[0],

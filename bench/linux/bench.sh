@@ -14,6 +14,12 @@ case "$program_name" in ossio|ossia) ;; *) echo "usage: $0 [ossio|ossia]" >&2; e
 runs="${RUNS:-7}"
 idle_seconds=10
 
+# The rest runs in a virtual display of its own, which tests/e2e/xvfb.py makes and names in
+# DISPLAY and OSSIO_VIRTUAL_DISPLAY.
+if [ -z "${OSSIO_VIRTUAL_DISPLAY:-}" ] || [ "${DISPLAY:-}" != "$OSSIO_VIRTUAL_DISPLAY" ]; then
+  exec python3 tests/e2e/xvfb.py -- bash "$here/bench.sh" "$@"
+fi
+
 jobs="$(nproc 2>/dev/null || echo 2)"
 cmake --preset linux >/dev/null
 cmake --build --preset linux -j "$jobs" --target "$program_name" >/dev/null
@@ -24,21 +30,12 @@ cmake -S "$here" -B "$out" -DCMAKE_CXX_COMPILER=g++ >/dev/null
 cmake --build "$out" -j "$jobs" >/dev/null
 
 work="$(mktemp -d)"
-xvfb_pid=""
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-until [ -s "$work/display" ]; do
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start." >&2; exit 1; }
-  sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$work/display")"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 

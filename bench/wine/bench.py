@@ -20,8 +20,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
 
-import session  # noqa: E402
-import x11  # noqa: E402
+import xvfb  # noqa: E402
+from wine_target import WineTarget  # noqa: E402
 
 IDLE_SECONDS = 10
 
@@ -45,31 +45,26 @@ def build_floor(out):
 
 
 class Bench:
+    """The programs run as the end-to-end tests run them under Wine, in a prefix of the bench's."""
+
     def __init__(self, out, display):
-        self.prefix = os.path.join(out, "prefix")
-        self.wine_run = os.path.join(SOURCE, "tests", "e2e", "wine_run.sh")
-        self.env = session.environment_with_display(display)
-        self.wine_env = dict(self.env, WINEPREFIX=self.prefix)
-        self.x = x11.Display(display)
+        self.wine = WineTarget(display, {}, os.path.join(out, "prefix"), probe=None)
 
     def begin(self):
-        subprocess.run([self.wine_run, self.prefix, "--init"], env=self.env, check=True)
-        subprocess.run(["wineserver", "-k"], env=self.wine_env, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-w"], env=self.wine_env)
-        subprocess.run(["wineserver", "-p"], env=self.wine_env, check=True)
+        self.wine.begin()
 
     def end(self):
-        subprocess.run(["wineserver", "-k"], env=self.wine_env, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-w"], env=self.wine_env)
+        self.wine.end()
 
     def start(self, program, windows):
         """Starts the program; returns (process, seconds until `windows` of its windows were
         viewable), watching the display every millisecond or so."""
         began = time.monotonic()
-        process = subprocess.Popen([self.wine_run, self.prefix, program], cwd=os.path.dirname(program),
-                                   env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        process = subprocess.Popen(self.wine.command(program, ()), cwd=os.path.dirname(program),
+                                   env=self.wine.environment(), stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
         while True:
-            if sum(1 for w in self.x.top_levels() if w.pid == process.pid and w.width > 1) >= windows:
+            if sum(1 for w in self.wine.x.top_levels() if w.pid == process.pid and w.width > 1) >= windows:
                 return process, time.monotonic() - began
             if process.poll() is not None:
                 raise RuntimeError(f"{program} ended at start")
@@ -117,8 +112,8 @@ def main():
     os.makedirs(floor_folder, exist_ok=True)
     floor = build_floor(floor_folder)
 
-    display = session.Xvfb()
-    bench = Bench(out, display.start())
+    display = xvfb.start()
+    bench = Bench(out, display.name)
     subjects = [(name, path, 20) for name, path in programs.items()] + [("floor", floor, 1)]
     rows = {}
     try:

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
-
 #include <cstdlib>
 #include <memory>
 #include <vector>

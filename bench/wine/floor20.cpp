@@ -88,9 +88,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&bone));
     const model::OutlineBlock block = model::RegionEntry(slot);
     const XFORM identity{1.0F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F};
-    SetWindowRgn(window,
-                 ExtCreateRegion(&identity, block.bytes, reinterpret_cast<const RGNDATA*>(block.data)),
-                 TRUE);
+    SetWindowRgn(
+        window,
+        ExtCreateRegion(&identity, block.bytes, reinterpret_cast<const RGNDATA*>(block.data)),
+        TRUE);
     ShowWindow(window, SW_SHOWNA);
     ProcessPending();
     windows.push_back(window);

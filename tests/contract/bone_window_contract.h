@@ -61,10 +61,10 @@ TYPED_TEST_SUITE_P(BoneWindowContract);
 
 TYPED_TEST_P(BoneWindowContract, ANewWindowStandsAsDesignedInWholePixels) {
   const std::unique_ptr<toolkit::BoneWindow> window = this->Create();
-  EXPECT_EQ(window->Left(), 240);    // 16.47 pixels
-  EXPECT_EQ(window->Top(), 1575);    // 104.53 pixels
+  EXPECT_EQ(window->Left(), 240);  // 16.47 pixels
+  EXPECT_EQ(window->Top(), 1575);  // 104.53 pixels
   EXPECT_EQ(window->Width(), 4590);
-  EXPECT_EQ(window->Height(), 2685);  // 179.47 pixels
+  EXPECT_EQ(window->Height(), 2685);                 // 179.47 pixels
   EXPECT_EQ(window->ScaleWidth(), window->Width());  // no border
 }
 
@@ -72,8 +72,8 @@ TYPED_TEST_P(BoneWindowContract, PlacesAndSizesAreKeptAsTheNearestWholePixel) {
   struct Case {
     toolkit::Twips set, kept;
   };
-  const std::vector<Case> places = {{0, 0},    {7, 0},      {8, 15},       {22, 15},
-                                    {23, 30},  {-7, 0},     {-8, -15},     {-150, -150},
+  const std::vector<Case> places = {{0, 0},     {7, 0},         {8, 15},         {22, 15},
+                                    {23, 30},   {-7, 0},        {-8, -15},       {-150, -150},
                                     {307, 300}, {15007, 15000}, {-15008, -15015}};
   const std::unique_ptr<toolkit::BoneWindow> window = this->Create();
   for (const Case& c : places) {
@@ -127,7 +127,10 @@ TYPED_TEST_P(BoneWindowContract, PressesInTheMouseAreaReportButtonShiftAndTwipsF
       {toolkit::kLeftButton, 0, 10, 2, {1, 0, 0.0F, 0.0F}},
       {toolkit::kLeftButton, toolkit::kShiftMask, 12, 4, {1, 1, 30.0F, 30.0F}},
       {toolkit::kRightButton, toolkit::kCtrlMask, 29, 41, {2, 2, 285.0F, 585.0F}},
-      {toolkit::kMiddleButton, toolkit::kShiftMask | toolkit::kCtrlMask, 20, 30,
+      {toolkit::kMiddleButton,
+       toolkit::kShiftMask | toolkit::kCtrlMask,
+       20,
+       30,
        {4, 3, 150.0F, 420.0F}},
   };
   for (const Case& c : cases) {
@@ -143,8 +146,8 @@ TYPED_TEST_P(BoneWindowContract, PressesOutsideTheMouseAreaReportNothing) {
   window->SetWidth(480);
   window->SetHeight(660);
   window->MoveMouseArea(150, 150, 300, 300);  // pixels 10..29
-  for (const std::array<int, 2> at : {std::array{9, 15}, std::array{15, 30}, std::array{30, 10},
-                                      std::array{12, 9}}) {
+  for (const std::array<int, 2> at :
+       {std::array{9, 15}, std::array{15, 30}, std::array{30, 10}, std::array{12, 9}}) {
     this->driver.Press(*window, toolkit::kLeftButton, 0, at[0], at[1]);
   }
   EXPECT_TRUE(this->events.presses.empty());
@@ -156,8 +159,8 @@ TYPED_TEST_P(BoneWindowContract, AWellFormedOutlineBecomesTheShapeAndAMalformedO
   record.Buffer[0] = {1, 1, 4, 3};
   record.Buffer[1] = {2, 3, 3, 5};
   const std::unique_ptr<toolkit::BoneWindow> window = this->Create();
-  std::unique_ptr<toolkit::Region> region = this->driver.Toolkit().CreateRegion(
-      model::BlockOf(record));
+  std::unique_ptr<toolkit::Region> region =
+      this->driver.Toolkit().CreateRegion(model::BlockOf(record));
   ASSERT_NE(region, nullptr);
   EXPECT_TRUE(window->SetRegion(std::move(region)));
 

@@ -9,8 +9,7 @@ namespace {
 struct FakeDriver {
   fake::FakeToolkit fake;
   toolkit::Toolkit& Toolkit() { return fake; }
-  void Press(toolkit::BoneWindow& window, std::uint16_t button, std::uint16_t shift, int x,
-             int y) {
+  void Press(toolkit::BoneWindow& window, std::uint16_t button, std::uint16_t shift, int x, int y) {
     static_cast<fake::FakeWindow&>(window).PressAt(button, shift, x, y);
   }
 };

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
-
 #include <cstdio>
 #include <string>
 
@@ -14,8 +13,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   QCoreApplication application(argc, argv);  // finds the image format plug-ins
-  const QImage icon = QImage(QString::fromLocal8Bit(argv[1]), "ICO")
-                          .convertToFormat(QImage::Format_ARGB32);
+  const QImage icon =
+      QImage(QString::fromLocal8Bit(argv[1]), "ICO").convertToFormat(QImage::Format_ARGB32);
   if (icon.isNull()) {
     std::fprintf(stderr, "icon_pixels: cannot read %s\n", argv[1]);
     return 1;
@@ -40,8 +39,8 @@ int main(int argc, char** argv) {
           std::to_string(icon.width()) + ", " + std::to_string(icon.height()) +
           ", QImage::Format_ARGB32);\n}\n\n}  // namespace toolkit::qt\n";
   QFile out(QString::fromLocal8Bit(argv[2]));
-  if (!out.open(QIODevice::WriteOnly) ||
-      out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+  if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), static_cast<qint64>(text.size())) !=
+                                             static_cast<qint64>(text.size())) {
     std::fprintf(stderr, "icon_pixels: cannot write %s\n", argv[2]);
     return 1;
   }

@@ -10,17 +10,19 @@ namespace {
 
 Qt::MouseButton QtButton(std::uint16_t button) {
   switch (button) {
-    case toolkit::kRightButton: return Qt::RightButton;
-    case toolkit::kMiddleButton: return Qt::MiddleButton;
-    default: return Qt::LeftButton;
+    case toolkit::kRightButton:
+      return Qt::RightButton;
+    case toolkit::kMiddleButton:
+      return Qt::MiddleButton;
+    default:
+      return Qt::LeftButton;
   }
 }
 
 struct QtDriver {
   toolkit::qt::QtToolkit qt{std::string(), QImage()};
   toolkit::Toolkit& Toolkit() { return qt; }
-  void Press(toolkit::BoneWindow& window, std::uint16_t button, std::uint16_t shift, int x,
-             int y) {
+  void Press(toolkit::BoneWindow& window, std::uint16_t button, std::uint16_t shift, int x, int y) {
     Qt::KeyboardModifiers modifiers;
     if (shift & toolkit::kShiftMask) modifiers |= Qt::ShiftModifier;
     if (shift & toolkit::kCtrlMask) modifiers |= Qt::ControlModifier;

@@ -9,8 +9,7 @@ namespace {
 struct Win32Driver {
   toolkit::win32::Win32Toolkit win32;
   toolkit::Toolkit& Toolkit() { return win32; }
-  void Press(toolkit::BoneWindow& window, std::uint16_t button, std::uint16_t shift, int x,
-             int y) {
+  void Press(toolkit::BoneWindow& window, std::uint16_t button, std::uint16_t shift, int x, int y) {
     WPARAM keys = 0;
     if (shift & toolkit::kShiftMask) keys |= MK_SHIFT;
     if (shift & toolkit::kCtrlMask) keys |= MK_CONTROL;

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 
@@ -16,6 +17,10 @@
 namespace toolkit::qt {
 
 namespace {
+
+// The longest ShowMapped waits for a window manager that does not map the window (another
+// workspace, say): the program goes on without it.
+constexpr int kMapWaitMilliseconds = 2000;
 
 // The marker: a 5 x 5 pixel circle, filled red, with the default (black) border, as the
 // platform draws a shape of that size.
@@ -94,6 +99,21 @@ bool BoneWidget::event(QEvent* event) {
 
 BoneWidget::~BoneWidget() {
   if (moveLoop_ != nullptr) moveLoop_->quit();
+  if (mapWait_ != nullptr) mapWait_->quit();
+}
+
+// mutter stacks a newly mapped window that is not to take the focus just below the focused
+// window, when it maps it: a raise asked for before that is undone.
+void BoneWidget::ShowMapped() {
+  const bool first = !isVisible();
+  show();
+  if (!first || mapWait_ != nullptr) return;
+  QEventLoop loop;
+  mapWait_ = &loop;
+  const QPointer<BoneWidget> self(this);
+  QTimer::singleShot(kMapWaitMilliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+  if (self) mapWait_ = nullptr;
 }
 
 void BoneWidget::SetPicture(QImage picture) {
@@ -107,6 +127,7 @@ void BoneWidget::MoveMarker(QPoint topLeft) {
 }
 
 void BoneWidget::paintEvent(QPaintEvent*) {
+  if (mapWait_ != nullptr) mapWait_->quit();
   QPainter painter(this);
   if (picture_.width() < width() || picture_.height() < height()) {
     painter.fillRect(rect(), palette().window());
@@ -243,7 +264,7 @@ void QtBoneWindow::Move(Twips left, Twips top) {
 }
 
 void QtBoneWindow::Show() {
-  if (widget_) widget_->show();
+  if (widget_) widget_->ShowMapped();
 }
 void QtBoneWindow::BringToFront() {
   if (widget_) RaiseWindow(*widget_);

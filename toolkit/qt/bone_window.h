@@ -34,6 +34,10 @@ class BoneWidget final : public QWidget {
   // The move with the pointer; returns at the left button's release, the window where the
   // pointer put it.
   void RunMove();
+  // Shows the window; the first time, returns once it has been drawn on the screen (the window
+  // manager has mapped it), so that bringing it to the front comes after the window manager's
+  // own stacking of a new window.
+  void ShowMapped();
   // The program no longer listens: the window is being unloaded.
   void Detach() { events_ = nullptr; }
 
@@ -56,6 +60,7 @@ class BoneWidget final : public QWidget {
   QPoint pressGlobal_;  // where the last press went down, screen pixels
   QPoint moveStart_;    // the window's place when the move began
   QEventLoop* moveLoop_ = nullptr;  // while the window follows the pointer
+  QEventLoop* mapWait_ = nullptr;   // while ShowMapped waits for the first paint
 };
 
 class QtRegion final : public Region {

@@ -1,7 +1,8 @@
 #pragma once
 // A bone window: a borderless tool window without task-bar button, cut to its region, with
 // the picture at its top-left corner, a transparent mouse area (tooltip and presses) and a red
-// marker.
+// marker. It is never activated: a press, a drag or the menu leave the keyboard focus where the
+// user has it.
 
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/picture_bitmap.h"
@@ -62,6 +63,8 @@ class Win32BoneWindow final : public BoneWindow, private Window {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPaint();
   void OnButtonDown(std::uint16_t button, WPARAM keys, LPARAM point);
+  void Follow(POINT pointer);
+  void EndMove();
   void Paint(HDC dc) const;
 
   RECT WindowRect() const;
@@ -78,6 +81,11 @@ class Win32BoneWindow final : public BoneWindow, private Window {
   SIZE pictureSize_{};
   TwipsRect mouseArea_;
   TwipsRect marker_;
+  // The window's own move: where the press went down (screen pixels) and where the window
+  // stood then; moving_ while it follows the pointer.
+  POINT pressAt_{};
+  POINT moveStart_{};
+  bool moving_ = false;
 };
 
 }  // namespace toolkit::win32

@@ -25,9 +25,16 @@ inline constexpr std::array<Rgb, 5> kPalette = {{
 struct Picture {
   int width;   // pixels
   int height;  // pixels
-  const std::uint8_t* pixels;  // width * height palette indices, row by row from the top
+  // width * height palette indices, row by row from the top: one byte each, or with 4 bits
+  // two to a byte, the first in the low half (the compiled-in pictures, half the size).
+  const std::uint8_t* pixels;
+  int bitsPerPixel = 8;
 
-  constexpr std::uint8_t At(int x, int y) const { return pixels[y * width + x]; }
+  constexpr std::uint8_t At(int x, int y) const {
+    const int i = y * width + x;
+    if (bitsPerPixel == 8) return pixels[i];
+    return static_cast<std::uint8_t>((pixels[i / 2] >> (i % 2 * 4)) & 0x0F);
+  }
 };
 
 // The pictures of the character this program is built for, by slot: constant data generated

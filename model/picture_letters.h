@@ -29,11 +29,15 @@ constexpr std::uint8_t IndexOf(char letter) {
   }
 }
 
+// The letters as 4-bit palette indices, two pixels to a byte, the first in the low half.
 template <int Width, int Height, std::size_t N>
-constexpr std::array<std::uint8_t, std::size_t{Width * Height}> Pixels(const char (&rows)[N]) {
+constexpr std::array<std::uint8_t, (std::size_t{Width * Height} + 1) / 2> Pixels(
+    const char (&rows)[N]) {
   static_assert(N == std::size_t{Width * Height} + 1, "rows do not match the size");
-  std::array<std::uint8_t, std::size_t{Width * Height}> pixels{};
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = IndexOf(rows[i]);
+  std::array<std::uint8_t, (std::size_t{Width * Height} + 1) / 2> pixels{};
+  for (std::size_t i = 0; i + 1 < N; ++i) {
+    pixels[i / 2] = static_cast<std::uint8_t>(pixels[i / 2] | IndexOf(rows[i]) << (i % 2 * 4));
+  }
   return pixels;
 }
 

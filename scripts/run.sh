@@ -10,6 +10,13 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh run
 
+# Without a display, this script runs again inside a virtual display of its own, which
+# tests/e2e/xvfb.py makes and names in DISPLAY and OSSIO_VIRTUAL_DISPLAY.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display here (DISPLAY and WAYLAND_DISPLAY are not set): OSSIO runs in a virtual display (Xvfb)."
+  exec python3 tests/e2e/xvfb.py -- bash scripts/run.sh "$@"
+fi
+
 jobs="$(nproc 2>/dev/null || echo 2)"
 # The tests are the test command's business; the program needs none of their packages (the
 # build leaves the tests out while GoogleTest is missing).
@@ -18,33 +25,18 @@ cmake --build --preset linux -j "$jobs" --target ossio
 build=build/linux
 program="$build/bin/ossio"
 
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+if [ -z "${OSSIO_VIRTUAL_DISPLAY:-}" ] || [ "${DISPLAY:-}" != "$OSSIO_VIRTUAL_DISPLAY" ]; then
   exec "$program" "$@"
 fi
 
-echo "No display here (DISPLAY and WAYLAND_DISPLAY are not set): OSSIO runs in a virtual display (Xvfb)."
 work="$(mktemp -d)"
-xvfb_pid=""
 program_pid=""
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-deadline=$((SECONDS + 30))
-until [ -s "$work/display" ]; do
-  if [ "$SECONDS" -ge "$deadline" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-    echo "Xvfb did not start." >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-export DISPLAY=":$(head -n1 "$work/display")"
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   mkdir -m 700 "$work/runtime"
   export XDG_RUNTIME_DIR="$work/runtime"

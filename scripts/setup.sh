@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running or testing needs, on Debian 12 as root.
-#   scripts/setup.sh run    the native Linux program (build tools, Qt 6, a Japanese font, Xvfb)
+#   scripts/setup.sh run    the native Linux program (build tools, Qt 6, a Japanese font, Xvfb
+#                           and the Python that starts it)
 #   scripts/setup.sh test   everything the tests use (adds mingw-w64, Wine, xdotool, ...)
 # Safe to run twice: packages already there are not fetched again.
 set -euo pipefail
@@ -11,14 +12,14 @@ run_packages=(
   cmake g++ make
   qt6-base-dev libgl-dev libxcb1-dev
   fonts-ipafont-gothic
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick python3
 )
 test_packages=(
   "${run_packages[@]}"
   libgtest-dev googletest
   g++-mingw-w64-x86-64
   wine wine64
-  xdotool openbox locales python3 libx11-6 libxext6
+  xdotool openbox locales libx11-6 libxext6
 )
 
 case "$flavour" in

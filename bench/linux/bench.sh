@@ -1,44 +1,45 @@
 #!/usr/bin/env bash
-# The Linux program beside the toolkit's floor (floor.cpp: one empty Qt window), in one run
-# and in a virtual display of its own without a window manager:
-#   start-up until all windows are mapped (median of $RUNS starts), resident and private
-#   memory, CPU and wake-ups while idle for 10 s (there is no timer), and the program's size.
+# The Linux program paired with the toolkit's floors, in a virtual display of its own without a
+# window manager. Start-up until all windows are mapped is timed in interleaved pairs (program,
+# floor, program, floor, ...), so that a noisy machine slows both alike; the figures are the
+# median of the per-pair ratios and its spread (the middle half of the ratios):
+#   floor20  the program's inherent work in plain Qt: 20 shaped windows with their pictures
+#   floor    one empty Qt window
+# Then private and resident memory after start-up, CPU and wake-ups while idle for 10 s (there
+# is no timer: both must be 0) and the file sizes.
 # Needs the linux preset's packages (scripts/setup.sh run) and xvfb.
-#   bench/linux/bench.sh [ossio|ossia]
+#   bench/linux/bench.sh [ossio|ossia]      PAIRS=N sets the pairs per floor (default 31)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here/../.."
 
 program_name="${1:-ossio}"
 case "$program_name" in ossio|ossia) ;; *) echo "usage: $0 [ossio|ossia]" >&2; exit 2 ;; esac
-runs="${RUNS:-7}"
+pairs="${PAIRS:-31}"
 idle_seconds=10
 
+# The rest runs in a virtual display of its own, which tests/e2e/xvfb.py makes and names in
+# DISPLAY and OSSIO_VIRTUAL_DISPLAY.
+if [ -z "${OSSIO_VIRTUAL_DISPLAY:-}" ] || [ "${DISPLAY:-}" != "$OSSIO_VIRTUAL_DISPLAY" ]; then
+  exec python3 tests/e2e/xvfb.py -- bash "$here/bench.sh" "$@"
+fi
+
+# The floors are built with the program, by the same compiler with the same flags.
 jobs="$(nproc 2>/dev/null || echo 2)"
 cmake --preset linux >/dev/null
-cmake --build --preset linux -j "$jobs" --target "$program_name" >/dev/null
+cmake --build --preset linux -j "$jobs" --target "$program_name" floor floor20 startwatch >/dev/null
 program="build/linux/bin/$program_name"
-out=build/bench-linux
-# The floor is built as the program is (RelWithDebInfo, the same compiler).
-cmake -S "$here" -B "$out" -DCMAKE_CXX_COMPILER=g++ >/dev/null
-cmake --build "$out" -j "$jobs" >/dev/null
+floor1=build/linux/bench/floor
+floor20=build/linux/bench/floor20
+startwatch=build/linux/bench/startwatch
 
 work="$(mktemp -d)"
-xvfb_pid=""
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-until [ -s "$work/display" ]; do
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start." >&2; exit 1; }
-  sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$work/display")"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 
@@ -49,19 +50,31 @@ stop() {
 }
 
 # start WINDOWS PROGRAM: prints "PID MILLISECONDS"
-start() { "$out/startwatch" "$1" "$2"; }
+start() { "$startwatch" "$1" "$2"; }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); print v[m] }'; }
-
-startup_ms() {  # WINDOWS PROGRAM
-  local i pid ms
-  for ((i = 0; i < runs; i++)); do
-    read -r pid ms < <(start "$1" "$2")
-    pids+=("$pid")
-    stop "$pid"
-    echo "$ms"
-  done | median
+timed() {  # WINDOWS PROGRAM: prints the milliseconds to all windows mapped
+  local pid ms
+  read -r pid ms < <(start "$1" "$2")
+  pids+=("$pid")
+  stop "$pid"
+  echo "$ms"
 }
+
+# paired FLOOR_WINDOWS FLOOR: "median-ratio q1 q3 program-median floor-median"
+paired() {
+  local i
+  for ((i = 0; i < pairs; i++)); do
+    echo "$(timed 20 "$program") $(timed "$1" "$2")"
+  done | awk '{ r[NR] = $1 / $2; a[NR] = $1; b[NR] = $2 }
+    function sort(v, n,   i, j, t) {
+      for (i = 2; i <= n; i++) { t = v[i]; for (j = i - 1; j > 0 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
+    }
+    END { n = NR; sort(r, n); sort(a, n); sort(b, n)
+          printf "%.3f %.3f %.3f %.1f %.1f\n", r[int((n + 1) / 2)], r[int((n + 3) / 4)], r[int((3 * n + 1) / 4)], a[int((n + 1) / 2)], b[int((n + 1) / 2)] }'
+}
+
+read -r ratio20 q1_20 q3_20 program_ms20 floor20_ms < <(paired 20 "$floor20")
+read -r ratio1 q1_1 q3_1 program_ms1 floor1_ms < <(paired 1 "$floor1")
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 wakeups() { awk '/^voluntary_ctxt_switches|^nonvoluntary_ctxt_switches/ { n += $2 } END { print n }' "/proc/$1/status"; }
@@ -72,13 +85,10 @@ memory_kib() {  # PID FIELD...: the sum of the smaps_rollup fields
                       want[$1] { n += $2 } END { print n }' "/proc/$pid/smaps_rollup"
 }
 
-program_start="$(startup_ms 20 "$program")"
-floor_start="$(startup_ms 1 "$out/floor")"
-
 # Both at once for the rest: memory after start-up, then the idle stretch.
 read -r program_pid _ < <(start 20 "$program")
 pids+=("$program_pid")
-read -r floor_pid _ < <(start 1 "$out/floor")
+read -r floor_pid _ < <(start 20 "$floor20")
 pids+=("$floor_pid")
 program_cpu0="$(cpu_ticks "$program_pid")"; floor_cpu0="$(cpu_ticks "$floor_pid")"
 program_wake0="$(wakeups "$program_pid")"; floor_wake0="$(wakeups "$floor_pid")"
@@ -86,29 +96,32 @@ sleep "$idle_seconds"  # the measured stretch itself
 program_cpu1="$(cpu_ticks "$program_pid")"; floor_cpu1="$(cpu_ticks "$floor_pid")"
 program_wake1="$(wakeups "$program_pid")"; floor_wake1="$(wakeups "$floor_pid")"
 tick_ms=$((1000 / $(getconf CLK_TCK)))
-
 program_rss="$(memory_kib "$program_pid" Rss)"; floor_rss="$(memory_kib "$floor_pid" Rss)"
 program_private="$(memory_kib "$program_pid" Private_Clean Private_Dirty)"
 floor_private="$(memory_kib "$floor_pid" Private_Clean Private_Dirty)"
 stop "$program_pid"
 stop "$floor_pid"
 
-strip -o "$out/$program_name.stripped" "$program"
-strip -o "$out/floor.stripped" "$out/floor"
+strip -o "$work/program.stripped" "$program"
+strip -o "$work/floor20.stripped" "$floor20"
 size() { stat -c %s "$1"; }
 
 row() {  # LABEL PROGRAM FLOOR
   awk -v label="$1" -v a="$2" -v b="$3" 'BEGIN {
     ratio = (b > 0) ? sprintf("%.2f", a / b) : "-"
-    printf "%-34s %12s %12s %8s\n", label, a, b, ratio }'
+    printf "%-38s %12s %12s %8s\n", label, a, b, ratio }'
 }
 echo
-printf "%-34s %12s %12s %8s\n" "" "$program_name" "floor" "ratio"
-row "start-up to all windows mapped, ms" "$program_start" "$floor_start"
-row "resident memory (RSS), KiB" "$program_rss" "$floor_rss"
+echo "start-up to all windows mapped, $pairs interleaved pairs each (median ratio, middle half):"
+printf "  %s / floor20 (20 windows): %s  [%s .. %s]   medians %s ms / %s ms\n" \
+  "$program_name" "$ratio20" "$q1_20" "$q3_20" "$program_ms20" "$floor20_ms"
+printf "  %s / floor (1 window):     %s  [%s .. %s]   medians %s ms / %s ms\n" \
+  "$program_name" "$ratio1" "$q1_1" "$q3_1" "$program_ms1" "$floor1_ms"
+echo
+printf "%-38s %12s %12s %8s\n" "" "$program_name" "floor20" "ratio"
 row "private memory, KiB" "$program_private" "$floor_private"
+row "resident memory (RSS), KiB" "$program_rss" "$floor_rss"
 row "CPU while idle ${idle_seconds} s, ms" "$(((program_cpu1 - program_cpu0) * tick_ms))" "$(((floor_cpu1 - floor_cpu0) * tick_ms))"
 row "wake-ups while idle ${idle_seconds} s" "$((program_wake1 - program_wake0))" "$((floor_wake1 - floor_wake0))"
-row "program file, bytes" "$(size "$program")" "$(size "$out/floor")"
-row "program file stripped, bytes" "$(size "$out/$program_name.stripped")" "$(size "$out/floor.stripped")"
-echo "(start-up: median of $runs starts; ${program_name}: 20 bone windows, floor: 1 window)"
+row "program file, bytes" "$(size "$program")" "$(size "$floor20")"
+row "program file stripped, bytes" "$(size "$work/program.stripped")" "$(size "$work/floor20.stripped")"

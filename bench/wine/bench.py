@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
-"""The Windows programs under Wine beside a floor (floor.cpp: one empty Win32 window built the
-same way), in one run, in a virtual display of their own without a window manager:
+"""The Windows programs under Wine paired with the toolkit's floors, built the same way, in a
+virtual display of their own without a window manager:
 
-  start-up until all windows are shown (median of RUNS starts, wineserver already running),
-  resident and private memory after start-up, CPU used while idle for 10 s, and file sizes.
+  floor20  the program's inherent work in plain Win32: 20 shaped windows with their pictures
+  floor    one empty Win32 window
 
-  bench/wine/bench.py [--build DIR] [--runs N]
-Builds the windows preset's OSSIO and OSSIA first unless --build names a finished build."""
+Start-up until all windows are shown is timed in interleaved pairs (OSSIO, floor, OSSIO,
+floor, ...; wineserver already running), so that a noisy machine slows both alike; printed as
+the median of the per-pair ratios and the middle half of them. Then resident and private memory
+after start-up, CPU used while idle for 10 s, and file sizes.
+
+  bench/wine/bench.py [--build DIR] [--pairs N]
+Builds the windows preset's programs and floors first unless --build names a finished build."""
 
 import argparse
 import os
@@ -20,56 +25,60 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
 
-import session  # noqa: E402
-import x11  # noqa: E402
+import xvfb  # noqa: E402
+from wine_target import WineTarget  # noqa: E402
 
 IDLE_SECONDS = 10
 
 
 def build(options):
+    """The build folder; the floors are built by the same compiler with the programs' flags."""
     if options.build:
         return options.build
     subprocess.run(["cmake", "--preset", "windows"], cwd=SOURCE, check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", "--preset", "windows", "--target", "OSSIO", "OSSIA"], cwd=SOURCE,
-                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", "--preset", "windows", "--target", "OSSIO", "OSSIA", "floor",
+                    "floor20"], cwd=SOURCE, check=True, stdout=subprocess.DEVNULL)
     return os.path.join(SOURCE, "build", "windows")
 
 
-def build_floor(out):
-    floor = os.path.join(out, "floor.exe")
-    # The programs' flags: optimised, static, stripped, the Windows subsystem.
-    subprocess.run(["x86_64-w64-mingw32-g++-posix", "-std=c++20", "-O2", "-DNDEBUG", "-municode", "-mwindows",
-                    "-static", "-static-libgcc", "-static-libstdc++", "-s", os.path.join(HERE, "floor.cpp"),
-                    "-o", floor], check=True)
-    return floor
+def paired(bench, program, floor, floor_windows, pairs):
+    """(median ratio, first quartile, third quartile, program median ms, floor median ms)."""
+    ratios, mine, theirs = [], [], []
+    for _ in range(pairs):
+        times = []
+        for path, windows in ((program, 20), (floor, floor_windows)):
+            process, seconds = bench.start(path, windows)
+            bench.stop(process)
+            times.append(seconds * 1000)
+        mine.append(times[0])
+        theirs.append(times[1])
+        ratios.append(times[0] / times[1])
+    quartiles = statistics.quantiles(ratios, n=4)
+    return (statistics.median(ratios), quartiles[0], quartiles[2], statistics.median(mine),
+            statistics.median(theirs))
 
 
 class Bench:
+    """The programs run as the end-to-end tests run them under Wine, in a prefix of the bench's."""
+
     def __init__(self, out, display):
-        self.prefix = os.path.join(out, "prefix")
-        self.wine_run = os.path.join(SOURCE, "tests", "e2e", "wine_run.sh")
-        self.env = session.environment_with_display(display)
-        self.wine_env = dict(self.env, WINEPREFIX=self.prefix)
-        self.x = x11.Display(display)
+        self.wine = WineTarget(display, {}, os.path.join(out, "prefix"), probe=None)
 
     def begin(self):
-        subprocess.run([self.wine_run, self.prefix, "--init"], env=self.env, check=True)
-        subprocess.run(["wineserver", "-k"], env=self.wine_env, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-w"], env=self.wine_env)
-        subprocess.run(["wineserver", "-p"], env=self.wine_env, check=True)
+        self.wine.begin()
 
     def end(self):
-        subprocess.run(["wineserver", "-k"], env=self.wine_env, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-w"], env=self.wine_env)
+        self.wine.end()
 
     def start(self, program, windows):
         """Starts the program; returns (process, seconds until `windows` of its windows were
         viewable), watching the display every millisecond or so."""
         began = time.monotonic()
-        process = subprocess.Popen([self.wine_run, self.prefix, program], cwd=os.path.dirname(program),
-                                   env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        process = subprocess.Popen(self.wine.command(program, ()), cwd=os.path.dirname(program),
+                                   env=self.wine.environment(), stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
         while True:
-            if sum(1 for w in self.x.top_levels() if w.pid == process.pid and w.width > 1) >= windows:
+            if sum(1 for w in self.wine.x.top_levels() if w.pid == process.pid and w.width > 1) >= windows:
                 return process, time.monotonic() - began
             if process.poll() is not None:
                 raise RuntimeError(f"{program} ended at start")
@@ -101,7 +110,7 @@ def cpu_ms(pid):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", help="a windows build folder holding bin/OSSIO.exe and bin/OSSIA.exe")
-    parser.add_argument("--runs", type=int, default=int(os.environ.get("RUNS", 7)))
+    parser.add_argument("--pairs", type=int, default=int(os.environ.get("PAIRS", 31)))
     options = parser.parse_args()
 
     build_dir = build(options)
@@ -113,26 +122,25 @@ def main():
         os.makedirs(folder, exist_ok=True)
         programs[name] = shutil.copy2(os.path.join(build_dir, "bin", f"{name}.exe"), folder)
         shutil.copy2(os.path.join(SOURCE, "characters", name, f"{name}.ini"), folder)
-    floor_folder = os.path.join(out, "floor")
-    os.makedirs(floor_folder, exist_ok=True)
-    floor = build_floor(floor_folder)
+    floors = {}
+    for name in ("floor", "floor20"):
+        folder = os.path.join(out, name)
+        os.makedirs(folder, exist_ok=True)
+        floors[name] = shutil.copy2(os.path.join(build_dir, "bench", f"{name}.exe"), folder)
 
-    display = session.Xvfb()
-    bench = Bench(out, display.start())
-    subjects = [(name, path, 20) for name, path in programs.items()] + [("floor", floor, 1)]
-    rows = {}
+    display = xvfb.start()
+    bench = Bench(out, display.name)
+    subjects = [(name, path, 20) for name, path in programs.items()] + [
+        ("floor20", floors["floor20"], 20), ("floor", floors["floor"], 1)]
+    rows = {label: {} for label, _, _ in subjects}
+    starts = {}
     try:
         bench.begin()
         for label, path, windows in subjects:  # warm: the first start of a program loads Wine's DLLs
             process, _ = bench.start(path, windows)
             bench.stop(process)
-        for label, path, windows in subjects:
-            times = []
-            for _ in range(options.runs):
-                process, seconds = bench.start(path, windows)
-                times.append(seconds * 1000)
-                bench.stop(process)
-            rows[label] = {"start": statistics.median(times)}
+        for floor, windows in (("floor20", 20), ("floor", 1)):
+            starts[floor] = paired(bench, programs["OSSIO"], floors[floor], windows, options.pairs)
         # All three at once for the rest: memory after start-up, then the idle stretch.
         running = {label: bench.start(path, windows)[0] for label, path, windows in subjects}
         time.sleep(0.5)  # the pictures drawn; the programs are idle from here on
@@ -150,20 +158,25 @@ def main():
         display.stop()
 
     print()
-    print(f"{'':38} {'OSSIO':>10} {'OSSIA':>10} {'floor':>10} {'OSSIO/floor':>12}")
+    print(f"start-up to all windows shown under Wine, {options.pairs} interleaved pairs each "
+          "(median ratio, middle half):")
+    for floor, what in (("floor20", "20 windows"), ("floor", "1 window")):
+        ratio, q1, q3, mine, theirs = starts[floor]
+        print(f"  OSSIO / {floor} ({what}): {ratio:.3f}  [{q1:.3f} .. {q3:.3f}]   "
+              f"medians {mine:.1f} ms / {theirs:.1f} ms")
+    print()
+    labels = ("OSSIO", "OSSIA", "floor20", "floor")
+    print(f"{'':38} " + " ".join(f"{label:>10}" for label in labels) + f" {'OSSIO/floor20':>14}")
 
     def row(title, key, fmt="{:.0f}"):
-        values = [rows[label][key] for label in ("OSSIO", "OSSIA", "floor")]
+        values = [rows[label][key] for label in labels]
         ratio = f"{values[0] / values[2]:.2f}" if values[2] else "-"
-        print(f"{title:38} " + " ".join(f"{fmt.format(v):>10}" for v in values) + f" {ratio:>12}")
+        print(f"{title:38} " + " ".join(f"{fmt.format(v):>10}" for v in values) + f" {ratio:>14}")
 
-    row("start-up to all windows shown, ms", "start")
     row("resident memory (RSS), KiB", "rss")
     row("private memory, KiB", "private")
     row(f"CPU while idle {IDLE_SECONDS} s, ms", "idle")
     row("program file, bytes", "size")
-    print(f"(start-up: median of {options.runs} starts under Wine with its server running; "
-          "OSSIO/OSSIA: 20 bone windows, floor: 1 window)")
 
 
 if __name__ == "__main__":

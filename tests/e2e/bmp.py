@@ -39,36 +39,6 @@ def read_bmp(path):
     return Image(width, height, rows)
 
 
-def ppm_layout(data):
-    """Where the pixels of a binary PPM (P6, maxval 255) start, and its width and height."""
-    fields = []
-    pos = 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos) + 1
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    if fields[0] != b"P6" or int(fields[3]) != 255:
-        raise ValueError("expected a P6 PPM with maxval 255")
-    return pos + 1, int(fields[1]), int(fields[2])  # one blank after maxval
-
-
 def outline_pixels(image):
     """The set of (x, y) inside the bone: every pixel not of the key colour."""
     return {(x, y) for y, row in enumerate(image.rows) for x, colour in enumerate(row) if colour != KEY}
-
-
-def pixels_of_rectangles(rectangles):
-    """The union of (x, y, width, height) rectangles as a set of pixels."""
-    pixels = set()
-    for x, y, w, h in rectangles:
-        for yy in range(y, y + h):
-            for xx in range(x, x + w):
-                pixels.add((xx, yy))
-    return pixels

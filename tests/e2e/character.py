@@ -1,9 +1,11 @@
 """What the tests expect of a character, read from its data set in characters/NAME: the
-pictures and outlines of the 20 bones and the shipped pose."""
+pictures and outlines of the 20 bones and the shipped pose; and where a settings file puts
+the bones."""
 
 import os
 
 import bmp
+import settings_file
 
 SOURCE_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
@@ -38,58 +40,32 @@ class Character:
         return os.path.join(self.folder, f"{self.name}.ini")
 
 
-def _section_end(line):
-    """The index of the "]" that closes a section name; a Shift_JIS trail byte may be 0x5D."""
-    i = 1
-    while i < len(line):
-        byte = line[i]
-        if 0x81 <= byte <= 0x9F or 0xE0 <= byte <= 0xFC:
-            i += 2
-            continue
-        if byte == 0x5D:
-            return i
-        i += 1
-    return None
-
-
-def read_settings(path):
-    """A settings file as {section: {KEY: value}}, names in upper case for comparing as the
-    program does (ASCII letters without regard to case); the bone names are Shift_JIS."""
-    with open(path, "rb") as f:
-        return read_settings_bytes(f.read())
-
-
-def read_settings_bytes(data):
-    sections = {}
-    current = None
-    for raw in data.split(b"\n"):
-        line = raw.rstrip(b"\r").strip()
-        end = _section_end(line) if line.startswith(b"[") else None
-        if end is not None:
-            current = sections.setdefault(line[1:end].decode("cp932").upper(), {})
-        elif current is not None and b"=" in line:
-            key, value = line.split(b"=", 1)
-            current.setdefault(key.strip().decode("cp932").upper(), value.strip().decode("cp932"))
-    return sections
-
-
 def setting(sections, bone, key):
     """The integer stored for a bone, or None."""
-    value = sections.get(bone_name(bone).upper(), {}).get(key.upper())
-    return int(value) if value is not None and value.lstrip("-").isdigit() else None
+    return settings_file.number(sections, bone_name(bone), key)
+
+
+def stored_place(sections, bone):
+    """The bone's stored X and Y, in twips (None where missing)."""
+    return setting(sections, bone, "X"), setting(sections, bone, "Y")
+
+
+def twips(point):
+    """A place in pixels as the settings file stores it."""
+    return point[0] * TWIPS_PER_PIXEL, point[1] * TWIPS_PER_PIXEL
 
 
 def pose_positions(sections):
     """Where a start with these settings puts each bone, in pixels: the skull at its stored
     place, every other bone at the skull plus its offset (missing values are 0)."""
-    def twips(bone, key):
+    def stored(bone, key):
         value = setting(sections, bone, key)
         return 0 if value is None else value
 
-    skull = (twips(SKULL, "X"), twips(SKULL, "Y"))
+    skull = (stored(SKULL, "X"), stored(SKULL, "Y"))
     positions = {}
     for bone in range(1, 21):
-        offset = (0, 0) if bone == SKULL else (twips(bone, "X"), twips(bone, "Y"))
+        offset = (0, 0) if bone == SKULL else (stored(bone, "X"), stored(bone, "Y"))
         positions[bone] = (round((skull[0] + offset[0]) / TWIPS_PER_PIXEL),
                            round((skull[1] + offset[1]) / TWIPS_PER_PIXEL))
     return positions

@@ -1,25 +1,30 @@
 """The scenarios' vocabulary: a running skeleton seen as a figure of 20 bone windows, real
-mouse and keyboard input through xdotool, screenshots compared with the bone pictures."""
+mouse and keyboard input, screenshots compared with the bone pictures."""
 
 import os
 import shutil
 import subprocess
-import time
 
-import bmp
 import character as characters
-from session import Timeout, wait_until
+import settings_file
+import x11
+from waiting import START_TIMEOUT, STEP_TIMEOUT, wait_until
+from x11 import xdotool
 
-START_TIMEOUT = 60     # a cold Wine start in a fresh prefix takes a while
-STEP_TIMEOUT = 20
 BACKGROUND = (0, 96, 96)   # the desktop: a colour no bone picture uses
 COVER = (0, 0, 160)        # another program's window
 MENU_COMMANDS = ["位置情報取得", "解散!", "集合!", "バージョン情報", "終了"]
 DIALOG_CAPTION = "バージョン情報"
 
 
-def xdotool(*arguments):
-    subprocess.run(["xdotool", *map(str, arguments)], check=True)
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def pixels_of_rectangles(rectangles):
+    """The union of (x, y, width, height) rectangles as a set of pixels."""
+    return {(xx, yy) for x, y, w, h in rectangles for yy in range(y, y + h) for xx in range(x, x + w)}
 
 
 class Figure:
@@ -36,7 +41,7 @@ class Figure:
             bone = None
             for candidate in range(1, 21):
                 if character.size(candidate) == (window.width, window.height):
-                    if bmp.pixels_of_rectangles(shape_of(window)) == character.outlines[candidate]:
+                    if pixels_of_rectangles(shape_of(window)) == character.outlines[candidate]:
                         bone = candidate
                         break
             if bone is None or bone in self.bones:
@@ -58,26 +63,12 @@ class Figure:
                 f"unidentified {self.unidentified}, others {self.others}")
 
 
-class Shot:
-    """A screenshot: raw RGB bytes, row by row from the top."""
-
-    def __init__(self, ppm):
-        self.ppm = ppm
-        image_start, self.width, self.height = bmp.ppm_layout(ppm)
-        self.pixels = ppm[image_start:image_start + self.width * self.height * 3]
-
-    def at(self, x, y):
-        i = (y * self.width + x) * 3
-        return tuple(self.pixels[i:i + 3])
-
-
 class Screen:
+    """The display's size, and the folder its saved pictures go to."""
+
     def __init__(self, width, height, shots):
         self.width, self.height = width, height
         self.shots = shots
-
-    def capture(self):
-        return Shot(subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout)
 
     def save(self, shot, name):
         os.makedirs(self.shots, exist_ok=True)
@@ -86,10 +77,10 @@ class Screen:
         return path
 
 
-def composite(figure, character, width, height, background=BACKGROUND):
+def composite(figure, character, width, height):
     """What the screen must show: the background, and each bone's picture inside its outline,
     painted bottom first; as raw RGB bytes."""
-    pixels = bytearray(bytes(background) * (width * height))
+    pixels = bytearray(bytes(BACKGROUND) * (width * height))
     for bone in figure.stacking:
         window = figure.bones[bone]
         picture = character.pictures[bone]
@@ -144,14 +135,13 @@ class Instance:
             return False, figure.describe()
         return wait_until(check, timeout, what)
 
-    def wait_started(self, positions=None, timeout=START_TIMEOUT):
+    def wait_started(self, positions):
         """All 20 bones shown where expected, the skull in front and bone 1 at the back."""
         def ready(figure):
-            return figure.stacking == list(range(1, 21)) and (positions is None or figure.positions() == positions)
-        what = "the figure to stand" + ("" if positions is None else f" at {positions}")
-        return self.wait_figure(ready, what, timeout)
+            return figure.stacking == list(range(1, 21)) and figure.positions() == positions
+        return self.wait_figure(ready, f"the figure to stand at {positions}", START_TIMEOUT)
 
-    def point_on(self, bone, prefer=None):
+    def point_on(self, bone):
         """A screen point where this bone is the topmost window: a press there reaches it."""
         figure = self.last if self.last and bone in self.last.bones else self.figure()
         window = figure.bones[bone]
@@ -168,8 +158,7 @@ class Instance:
         candidates = inner or [p for p in inside if p not in covered]
         if not candidates:
             raise AssertionError(f"bone {bone} is wholly covered: {figure.describe()}")
-        cx = prefer[0] if prefer else window.x + window.width / 2
-        cy = prefer[1] if prefer else window.y + window.height / 2
+        cx, cy = window.x + window.width / 2, window.y + window.height / 2
         return min(candidates, key=lambda p: (p[0] - cx) ** 2 + (p[1] - cy) ** 2)
 
     # -- doing ------------------------------------------------------------------------------
@@ -222,10 +211,22 @@ class Instance:
                     xdotool("keyup", key)
         return x, y
 
+    def drag_and_follow(self, bone, dx, dy):
+        """Drags the bone by dx, dy and waits until it stands there; returns its new place."""
+        x, y = self.figure().positions()[bone]
+        place = (x + dx, y + dy)
+        self.drag(bone, dx, dy)
+        self.wait_figure(lambda f: f.positions()[bone] == place, f"bone {bone} dragged to {place}")
+        return place
+
     def popups(self):
         """The program's viewable windows that are not bones: menus, tooltips, dialogs."""
         figure = self.figure()
         return figure.others + figure.unidentified
+
+    def popup(self, name):
+        """The program's window of this name that is not a bone, or None."""
+        return next((w for w in self.popups() if w.name == name), None)
 
     def open_menu(self, bone):
         x, y = self.click(bone, button=3)
@@ -267,7 +268,7 @@ class Instance:
             raise AssertionError(f"the program ended with exit code {code}")
 
     def settings(self):
-        return characters.read_settings(self.stage.target.settings_file(self.character.name, self.running.folder))
+        return settings_file.read(self.stage.settings_path(self.running.folder))
 
 
 class Stage:
@@ -277,30 +278,40 @@ class Stage:
         self.target = target
         self.character = character
         self.screen = screen
-        self.scenario = scenario
         # A folder with Japanese characters in its name: the program must find its settings there.
         self.folder = os.path.join(runs, f"{scenario}-{character.name}-骨格")
         shutil.rmtree(self.folder, ignore_errors=True)
         self.instances = []
         self.covers = []
 
-    def start(self, pose="shipped", args=(), folder=None, wait=True):
+    def settings_path(self, folder=None):
+        """Where the program that runs from folder (the stage's own by default) keeps its settings."""
+        return self.target.settings_file(self.character.name, folder or self.folder)
+
+    def settings_bytes(self, folder=None):
+        with open(self.settings_path(folder), "rb") as f:
+            return f.read()
+
+    def start(self, shipped_pose=True, args=(), folder=None):
+        """Starts the program from folder (prepared on its first start, with the shipped pose or
+        without settings) and waits until its figure stands as the settings say."""
         folder = folder or self.folder
-        settings = self.target.settings_file(self.character.name, folder)
+        settings = self.settings_path(folder)
         if not os.path.exists(os.path.join(folder, ".prepared")):
             self.target.prepare(self.character.name, folder)
-            if pose == "shipped":
+            if shipped_pose:
                 shutil.copyfile(self.character.shipped_pose_file, settings)
-            elif pose is not None:
-                with open(settings, "wb") as f:
-                    f.write(pose)
             open(os.path.join(folder, ".prepared"), "w").close()
-        instance = Instance(self, self.target.start(self.character.name, folder, args), args)
+        instance = self.adopt(self.target.start(self.character.name, folder, args), args)
+        expected = characters.pose_positions(settings_file.read(settings)) if os.path.exists(settings) \
+            else {bone: (0, 0) for bone in range(1, 21)}
+        instance.wait_started(expected)
+        return instance
+
+    def adopt(self, running, args=()):
+        """A program started here, ended with the stage."""
+        instance = Instance(self, running, args)
         self.instances.append(instance)
-        if wait:
-            expected = characters.pose_positions(characters.read_settings(settings)) if os.path.exists(settings) \
-                else {bone: (0, 0) for bone in range(1, 21)}
-            instance.wait_started(expected)
         return instance
 
     def park_pointer(self):
@@ -308,7 +319,7 @@ class Stage:
         xdotool("mousemove", self.screen.width - 1, self.screen.height - 1)
 
     def screenshot(self, name=None):
-        shot = self.screen.capture()
+        shot = x11.screenshot()
         if name:
             self.screen.save(shot, f"{self.character.name}-{name}")
         return shot

@@ -15,30 +15,47 @@ import sys
 import time
 import traceback
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import character as characters
+import harness
+import scenarios
+import xvfb
+from linux_target import LinuxTarget, OpenboxLinuxTarget
+from wine_target import WineTarget
 
-import character as characters  # noqa: E402
-import harness  # noqa: E402
-import scenarios  # noqa: E402
-import session  # noqa: E402
-import targets  # noqa: E402
-import x11  # noqa: E402
+TARGETS = {cls.name: cls for cls in (WineTarget, LinuxTarget, OpenboxLinuxTarget)}
 
 
-def make_target(options, display, xserver):
+def make_target(options, display):
     programs = dict(p.split("=", 1) for p in options.program)
     if options.target == "wine":
         prefix = options.prefix or os.path.join(options.work, "prefix")
-        return targets.WineTarget(display, xserver, programs, prefix, options.probe)
-    if options.target in ("linux", "linux-openbox"):
-        import linux_target
-        return linux_target.make(options.target, display, xserver, programs, options.work)
-    raise SystemExit(f"unknown target {options.target}")
+        return WineTarget(display, programs, prefix, options.probe)
+    return TARGETS[options.target](display, programs, options.work)
+
+
+def run_scenario(scenario, stage):
+    """Runs one scenario and tells how it went; a failure leaves a screenshot."""
+    label = f"{scenario.__name__} [{stage.character.name}]"
+    start = time.monotonic()
+    try:
+        scenario(stage)
+        print(f"PASS {label} ({time.monotonic() - start:.1f} s)", flush=True)
+        return True
+    except Exception as failure:  # a failed scenario is reported, the others still run
+        print(f"FAIL {label}: {failure}", flush=True)
+        traceback.print_exc()
+        try:
+            stage.screenshot(f"FAILED-{scenario.__name__}")
+        except Exception:
+            pass
+        return False
+    finally:
+        stage.close()
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--target", required=True)
+    parser.add_argument("--target", required=True, choices=sorted(TARGETS))
     parser.add_argument("--program", action="append", default=[], help="CHARACTER=path")
     parser.add_argument("--probe")
     parser.add_argument("--work", required=True)
@@ -62,54 +79,38 @@ def main():
 
     # Ended from outside (a test driver's time limit): clean up as after the last scenario.
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(f"ended by signal {number}"))
-    display = session.Xvfb()
-    name = display.start()
-    os.environ["DISPLAY"] = name  # xdotool and ImageMagick follow it
-    xserver = x11.Display(name)
-    xserver.set_root_colour(harness.BACKGROUND)
     shots = options.shots or os.path.join(options.work, "shots")
     os.makedirs(shots, exist_ok=True)
     for old in os.listdir(shots):  # only this run's pictures
         if old.endswith(".png"):
             os.remove(os.path.join(shots, old))
-    screen = harness.Screen(display.width, display.height, shots)
     runs = os.path.join(options.work, "runs")
-    target = make_target(options, name, xserver)
-    table = scenarios.SCENARIOS + list(getattr(target, "scenarios", []))  # and the target's own
-    chosen = [(f, chars) for f, chars in table if not options.only or f.__name__ in options.only]
-    loaded = {}
     failures = []
     total = 0
     began = time.monotonic()
-    try:
-        target.begin()
-        for round_ in range(options.repeat):
-            for scenario, chars in chosen:
-                for character_name in chars:
-                    if character_name not in target.programs:
-                        continue
-                    character = loaded.setdefault(character_name, characters.Character(character_name, options.characters))
-                    label = f"{scenario.__name__} [{character_name}]"
-                    stage = harness.Stage(target, character, runs, screen, scenario.__name__)
-                    start = time.monotonic()
-                    total += 1
-                    try:
-                        scenario(stage)
-                        print(f"PASS {label} ({time.monotonic() - start:.1f} s)", flush=True)
-                    except Exception as failure:  # a failed scenario is reported, the others still run
-                        failures.append(label)
-                        print(f"FAIL {label}: {failure}", flush=True)
-                        traceback.print_exc()
-                        try:
-                            stage.screenshot(f"FAILED-{scenario.__name__}")
-                        except Exception:
-                            pass
-                    finally:
-                        stage.close()
-    finally:
-        target.end()
-        xserver.close()
-        display.stop()
+    with xvfb.start() as display:
+        os.environ["DISPLAY"] = display.name  # xdotool and ImageMagick follow it
+        screen = harness.Screen(display.width, display.height, shots)
+        target = make_target(options, display.name)
+        target.x.set_root_colour(harness.BACKGROUND)
+        table = scenarios.SCENARIOS + list(target.scenarios)
+        chosen = [(f, chars) for f, chars in table if not options.only or f.__name__ in options.only]
+        loaded = {}
+        try:
+            target.begin()
+            for _ in range(options.repeat):
+                for scenario, chars in chosen:
+                    for character_name in chars:
+                        if character_name not in target.programs:
+                            continue
+                        if character_name not in loaded:
+                            loaded[character_name] = characters.Character(character_name, options.characters)
+                        total += 1
+                        if not run_scenario(scenario, harness.Stage(target, loaded[character_name], runs, screen,
+                                                                     scenario.__name__)):
+                            failures.append(f"{scenario.__name__} [{character_name}]")
+        finally:
+            target.end()
     print(f"{total - len(failures)} of {total} scenarios passed in {time.monotonic() - began:.0f} s")
     if failures:
         print("failed: " + ", ".join(failures))

@@ -8,17 +8,14 @@ import os
 import subprocess
 
 import character as characters
+import settings_file
 from character import SKULL
-from harness import (BACKGROUND, DIALOG_CAPTION, STEP_TIMEOUT, composite, differences, xdotool)
-from session import wait_until
+from harness import DIALOG_CAPTION, composite, differences, expect
+from waiting import STEP_TIMEOUT, wait_until
+from x11 import xdotool
 
 BOTH = ("OSSIO", "OSSIA")
 RED = (255, 0, 0)
-
-
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def settle_screen(stage, instance, figure, name=None):
@@ -83,7 +80,7 @@ def covering_cover(stage, instance, away_from):
 
 # ---------------------------------------------------------------------------------------------
 def start_without_settings(stage):
-    instance = stage.start(pose=None)
+    instance = stage.start(shipped_pose=False)
     settle_screen(stage, instance, instance.last, "no-settings")
 
 
@@ -238,9 +235,7 @@ def gather_brings_every_bone_home(stage):
     instance.wait_figure(lambda f: f.positions() == home and f.stacking == list(range(1, 21)),
                          "every bone home, the skull in front")
     dx, dy = -120, 90
-    instance.drag(SKULL, dx, dy)
-    instance.wait_figure(lambda f: f.positions()[SKULL] == (home[SKULL][0] + dx, home[SKULL][1] + dy),
-                         "the skull alone dragged")
+    instance.drag_and_follow(SKULL, dx, dy)
     instance.choose("集合!")
     moved = {b: (x + dx, y + dy) for b, (x, y) in home.items()}
     figure = instance.wait_figure(lambda f: f.positions() == moved and f.stacking == list(range(1, 21)),
@@ -250,19 +245,17 @@ def gather_brings_every_bone_home(stage):
 
 def save_positions_stores_the_pose(stage):
     instance = stage.start(args=("/setup",))
-    before = instance.figure().positions()
-    bone, (dx, dy) = 8, (-30, 15)
-    instance.drag(bone, dx, dy)
-    instance.wait_figure(lambda f: f.positions()[bone] == (before[bone][0] + dx, before[bone][1] + dy), "the drag")
+    bone = 8
+    instance.drag_and_follow(bone, -30, 15)
     instance.choose("位置情報取得")
     now = instance.figure().positions()
     sx, sy = now[SKULL]
-    expected = {b: ((x - sx) * 15, (y - sy) * 15) for b, (x, y) in now.items() if b != SKULL}
-    expected[SKULL] = (sx * 15, sy * 15)
+    expected = {b: characters.twips((x - sx, y - sy)) for b, (x, y) in now.items() if b != SKULL}
+    expected[SKULL] = characters.twips((sx, sy))
 
     def stored():
         settings = instance.settings()
-        seen = {b: (characters.setting(settings, b, "X"), characters.setting(settings, b, "Y")) for b in range(1, 21)}
+        seen = {b: characters.stored_place(settings, b) for b in range(1, 21)}
         return seen == expected or (False, seen)
     wait_until(stored, STEP_TIMEOUT, "the whole pose in the settings file")
     instance.exit()
@@ -273,19 +266,12 @@ def save_positions_stores_the_pose(stage):
 
 def exit_stores_the_skull_and_the_next_start_stands_there(stage):
     instance = stage.start()
-    settings_file = stage.target.settings_file(stage.character.name, stage.folder)
-    with open(settings_file, "rb") as f:
-        before = f.read()
-    home = instance.figure().positions()
-    dx, dy = -100, 50
-    instance.drag(SKULL, dx, dy)
-    skull = (home[SKULL][0] + dx, home[SKULL][1] + dy)
-    instance.wait_figure(lambda f: f.positions()[SKULL] == skull, "the skull dragged")
+    old = settings_file.parse(stage.settings_bytes())
+    skull = instance.drag_and_follow(SKULL, -100, 50)
     instance.exit()
-    settings = characters.read_settings(settings_file)
-    expect((characters.setting(settings, SKULL, "X"), characters.setting(settings, SKULL, "Y")) ==
-           (skull[0] * 15, skull[1] * 15), f"the skull's place was not stored: {settings.get('頭蓋骨')}")
-    old = characters.read_settings_bytes(before)
+    settings = instance.settings()
+    expect(characters.stored_place(settings, SKULL) == characters.twips(skull),
+           f"the skull's place was not stored: {settings.get('頭蓋骨')}")
     for bone in range(1, 20):
         name = characters.bone_name(bone).upper()
         expect(settings.get(name) == old.get(name), f"Exit changed the section of bone {bone}")
@@ -295,24 +281,22 @@ def exit_stores_the_skull_and_the_next_start_stands_there(stage):
 
 
 def platform_end_closes_everything_and_saves_nothing(stage):
+    """Each of the platform's own ways to end the program (the session's end, a close request,
+    a signal) runs the shutdown: every window goes, nothing is written."""
     for way, end in stage.target.platform_ends(stage.character.name).items():
         folder = os.path.join(stage.folder, way.replace(" ", "-"))
         instance = stage.start(folder=folder)
-        settings_file = stage.target.settings_file(stage.character.name, folder)
-        with open(settings_file, "rb") as f:
-            before = f.read()
-        home = instance.figure().positions()
-        instance.drag(SKULL, 60, 30)  # a place that Exit would have stored
-        instance.wait_figure(lambda f: f.positions()[SKULL] == (home[SKULL][0] + 60, home[SKULL][1] + 30),
-                             "the skull dragged")
+        before = stage.settings_bytes(folder)
+        instance.drag_and_follow(SKULL, 60, 30)  # a place that Exit would have stored
         end(instance.running)
         try:
             code = instance.running.wait_exit(STEP_TIMEOUT)
         except subprocess.TimeoutExpired:
             raise AssertionError(f"{way}: the program did not end") from None
         expect(code == 0, f"{way}: exit code {code}")
-        with open(settings_file, "rb") as f:
-            expect(f.read() == before, f"{way}: the settings file changed")
+        wait_until(lambda: not instance.windows() or (False, instance.windows()), STEP_TIMEOUT,
+                   f"{way}: every window gone")
+        expect(stage.settings_bytes(folder) == before, f"{way}: the settings file changed")
 
 
 def second_instance_runs_beside_the_first(stage):
@@ -325,39 +309,20 @@ def second_instance_runs_beside_the_first(stage):
     first.exit()
 
 
-def dialog_window(instance):
-    for window in instance.popups():
-        if window.name == DIALOG_CAPTION:
-            return window
-    return None
-
-
-def open_dialog(stage, instance):
+def open_dialog(instance):
     instance.choose("バージョン情報")
-    return wait_until(lambda: dialog_window(instance), STEP_TIMEOUT, "the version dialog")
+    return wait_until(lambda: instance.popup(DIALOG_CAPTION), STEP_TIMEOUT, "the version dialog")
 
 
 def dialog_closed(instance):
-    wait_until(lambda: dialog_window(instance) is None, STEP_TIMEOUT, "the dialog to close")
-
-
-def dialog_barrier(stage, instance, dialog):
-    """Every input so far handled, and the dialog still open: it follows a drag of its title bar."""
-    if hasattr(stage.target, "dialog_barrier"):  # a target whose dialog has no title bar
-        return stage.target.dialog_barrier(stage, instance, dialog)
-    x, y = dialog.x + 30, dialog.y + 8
-    xdotool("mousemove", x, y, "mousedown", 1)
-    xdotool("mousemove", x + 10, y + 5)
-    xdotool("mousemove", x + 20, y + 10, "mouseup", 1)
-    return wait_until(lambda: (w := dialog_window(instance)) and (w.x, w.y) == (dialog.x + 20, dialog.y + 10) and w,
-                      STEP_TIMEOUT, "the dialog to follow a drag of its title bar")
+    wait_until(lambda: instance.popup(DIALOG_CAPTION) is None, STEP_TIMEOUT, "the dialog to close")
 
 
 def version_dialog(stage):
     instance = stage.start()
     screen_centre = (stage.screen.width / 2, stage.screen.height / 2)
 
-    dialog = open_dialog(stage, instance)
+    dialog = open_dialog(instance)
     centre = (dialog.x + dialog.width / 2, dialog.y + dialog.height / 2)
     expect(abs(centre[0] - screen_centre[0]) <= 1 and abs(centre[1] - screen_centre[1]) <= 1,
            f"the dialog is not centred: {dialog}")
@@ -379,18 +344,18 @@ def version_dialog(stage):
     x, y = instance.point_on(bone)
     xdotool("mousemove", x, y, "mousedown", 1, "mousemove", x + 40, y + 40, "mouseup", 1)
     xdotool("key", "Escape")
-    dialog = dialog_barrier(stage, instance, dialog)
+    dialog = stage.target.dialog_barrier(stage, instance, dialog)
     expect(instance.figure().positions() == before, "a bone moved while the dialog was open")
     xdotool("key", "Return")
     dialog_closed(instance)
 
-    dialog = open_dialog(stage, instance)
+    dialog = open_dialog(instance)
     details = stage.target.dialog_details(instance.running, DIALOG_CAPTION)
     if details is not None:
         ok = next(c for c in details["controls"] if c["text"] == "OK")["rect"]
         xdotool("mousemove", ok[0] + ok[2] // 2, ok[1] + ok[3] // 2, "click", 1)
         dialog_closed(instance)
-        dialog = open_dialog(stage, instance)
+        dialog = open_dialog(instance)
         details = stage.target.dialog_details(instance.running, DIALOG_CAPTION)
         expect(details["close"] is not None, "no close button")
         xdotool("mousemove", *details["close"], "click", 1)

@@ -1,10 +1,16 @@
-"""The X server as the tests see it, through libX11 and libXext by ctypes: top-level windows in
-stacking order with their geometry, owner process, name, type and shape; the root window's
-colour; windows of our own that stand in for other programs."""
+"""The X server as the tests see it and drive it; every X access of the harness is here.
+
+Through libX11 and libXext by ctypes: top-level windows in stacking order with their geometry,
+owner process, name and shape, seen directly or through a window manager's frames; the root
+window's colour; windows of our own that stand in for other programs. Through xdotool and
+ImageMagick, on the display that DISPLAY names: real input and screenshots."""
 
 import ctypes
 import ctypes.util
+import subprocess
 from ctypes import POINTER, Structure, byref, c_char_p, c_int, c_long, c_short, c_uint, c_ulong, c_ushort, c_void_p
+
+from waiting import STEP_TIMEOUT, wait_until
 
 Window = c_ulong
 Atom = c_ulong
@@ -40,6 +46,8 @@ IS_VIEWABLE = 2
 SHAPE_BOUNDING = 0
 CW_BACK_PIXEL = 1 << 1
 CW_OVERRIDE_REDIRECT = 1 << 9
+PROP_MODE_REPLACE = 0
+MOTIF_HINTS_DECORATIONS = 2  # _MOTIF_WM_HINTS flags: the decorations field is set (to none)
 
 
 def _load(name):
@@ -52,57 +60,64 @@ def _load(name):
 _x = _load("X11")
 _xext = _load("Xext")
 
-_x.XOpenDisplay.restype = c_void_p
-_x.XOpenDisplay.argtypes = [c_char_p]
-_x.XDefaultRootWindow.restype = Window
-_x.XDefaultRootWindow.argtypes = [c_void_p]
-_x.XQueryTree.argtypes = [c_void_p, Window, POINTER(Window), POINTER(Window), POINTER(POINTER(Window)), POINTER(c_uint)]
-_x.XGetWindowAttributes.argtypes = [c_void_p, Window, POINTER(XWindowAttributes)]
-_x.XInternAtom.restype = Atom
-_x.XInternAtom.argtypes = [c_void_p, c_char_p, c_int]
-_x.XGetWindowProperty.argtypes = [c_void_p, Window, Atom, c_long, c_long, c_int, Atom, POINTER(Atom),
-                                  POINTER(c_int), POINTER(c_ulong), POINTER(c_ulong), POINTER(c_void_p)]
-_x.XFree.argtypes = [c_void_p]
-_x.XSync.argtypes = [c_void_p, c_int]
-_x.XSetErrorHandler.restype = c_void_p
-_x.XCloseDisplay.argtypes = [c_void_p]
-_x.XSetWindowBackground.argtypes = [c_void_p, Window, c_ulong]
-_x.XClearWindow.argtypes = [c_void_p, Window]
-_x.XCreateWindow.restype = Window
-_x.XCreateWindow.argtypes = [c_void_p, Window, c_int, c_int, c_uint, c_uint, c_uint, c_int, c_uint,
-                             c_void_p, c_ulong, POINTER(XSetWindowAttributes)]
-_x.XMapRaised.argtypes = [c_void_p, Window]
-_x.XDestroyWindow.argtypes = [c_void_p, Window]
-_x.XFlush.argtypes = [c_void_p]
-_x.XStoreName.argtypes = [c_void_p, Window, c_char_p]
-_xext.XShapeGetRectangles.restype = POINTER(XRectangle)
-_xext.XShapeGetRectangles.argtypes = [c_void_p, Window, c_int, POINTER(c_int), POINTER(c_int)]
+
+def _declare(library, name, argtypes, restype=c_int):
+    function = getattr(library, name)
+    function.argtypes = argtypes
+    function.restype = restype
+
+
+_declare(_x, "XOpenDisplay", [c_char_p], c_void_p)
+_declare(_x, "XCloseDisplay", [c_void_p])
+_declare(_x, "XDefaultRootWindow", [c_void_p], Window)
+_declare(_x, "XQueryTree", [c_void_p, Window, POINTER(Window), POINTER(Window), POINTER(POINTER(Window)),
+                            POINTER(c_uint)])
+_declare(_x, "XGetWindowAttributes", [c_void_p, Window, POINTER(XWindowAttributes)])
+_declare(_x, "XInternAtom", [c_void_p, c_char_p, c_int], Atom)
+_declare(_x, "XGetWindowProperty", [c_void_p, Window, Atom, c_long, c_long, c_int, Atom, POINTER(Atom),
+                                    POINTER(c_int), POINTER(c_ulong), POINTER(c_ulong), POINTER(c_void_p)])
+_declare(_x, "XChangeProperty", [c_void_p, Window, Atom, Atom, c_int, c_int, c_void_p, c_int])
+_declare(_x, "XFree", [c_void_p])
+_declare(_x, "XSync", [c_void_p, c_int])
+_declare(_x, "XSetErrorHandler", [c_void_p], c_void_p)
+_declare(_x, "XSetWindowBackground", [c_void_p, Window, c_ulong])
+_declare(_x, "XClearWindow", [c_void_p, Window])
+_declare(_x, "XCreateWindow", [c_void_p, Window, c_int, c_int, c_uint, c_uint, c_uint, c_int, c_uint, c_void_p,
+                               c_ulong, POINTER(XSetWindowAttributes)], Window)
+_declare(_x, "XStoreName", [c_void_p, Window, c_char_p])
+_declare(_x, "XMapRaised", [c_void_p, Window])
+_declare(_x, "XMoveWindow", [c_void_p, Window, c_int, c_int])
+_declare(_x, "XDestroyWindow", [c_void_p, Window])
+_declare(_xext, "XShapeGetRectangles", [c_void_p, Window, c_int, POINTER(c_int), POINTER(c_int)],
+         POINTER(XRectangle))
 
 # Windows vanish between the listing and the questions about them: such errors are expected.
 _ERROR_HANDLER = ctypes.CFUNCTYPE(c_int, c_void_p, c_void_p)(lambda display, event: 0)
-_x.XSetErrorHandler(_ERROR_HANDLER)
+_x.XSetErrorHandler(ctypes.cast(_ERROR_HANDLER, c_void_p))
+
+
+def _pixel(rgb):
+    r, g, b = rgb
+    return (r << 16) | (g << 8) | b
 
 
 class TopLevel:
-    """One viewable top-level window: where it is, whose it is, what it is."""
+    """One viewable top-level window: where it is, whose it is, what it is called."""
 
-    def __init__(self, wid, x, y, width, height, pid, name, types, override_redirect):
+    def __init__(self, wid, x, y, width, height, pid, name, override_redirect):
         self.id = wid
         self.x, self.y, self.width, self.height = x, y, width, height
         self.pid = pid
         self.name = name
-        self.types = types  # _NET_WM_WINDOW_TYPE atom names, e.g. "_NET_WM_WINDOW_TYPE_DIALOG"
         self.override_redirect = override_redirect
-
-    @property
-    def rect(self):
-        return (self.x, self.y, self.width, self.height)
 
     def __repr__(self):
         return f"<window 0x{self.id:x} pid {self.pid} {self.name!r} {self.width}x{self.height}+{self.x}+{self.y}>"
 
 
 class Display:
+    """The server as it is: the root's children are the top-level windows."""
+
     def __init__(self, name):
         self._d = _x.XOpenDisplay(name.encode())
         if not self._d:
@@ -115,7 +130,7 @@ class Display:
             _x.XCloseDisplay(self._d)
             self._d = None
 
-    def atom(self, name):
+    def _atom(self, name):
         if name not in self._atoms:
             self._atoms[name] = _x.XInternAtom(self._d, name.encode(), 0)
         return self._atoms[name]
@@ -123,7 +138,7 @@ class Display:
     def _property(self, wid, name, kind):
         actual_type, actual_format = Atom(), c_int()
         count, after, data = c_ulong(), c_ulong(), c_void_p()
-        status = _x.XGetWindowProperty(self._d, wid, self.atom(name), 0, 4096, 0, 0, byref(actual_type),
+        status = _x.XGetWindowProperty(self._d, wid, self._atom(name), 0, 4096, 0, 0, byref(actual_type),
                                        byref(actual_format), byref(count), byref(after), byref(data))
         if status != 0 or not data.value:
             return None
@@ -134,40 +149,39 @@ class Display:
         finally:
             _x.XFree(data)
 
-    def _atom_name(self, atom):
-        _x.XGetAtomName.restype = c_void_p
-        _x.XGetAtomName.argtypes = [c_void_p, Atom]
-        pointer = _x.XGetAtomName(self._d, atom)
-        if not pointer:
-            return ""
-        try:
-            return ctypes.string_at(pointer).decode()
-        finally:
-            _x.XFree(pointer)
-
-    def top_levels(self):
-        """Viewable children of the root, bottom first (the server's stacking order)."""
-        _x.XSync(self._d, 0)
+    def _children(self, wid):
+        """The window's children, bottom first (the server's stacking order)."""
         root_return, parent_return = Window(), Window()
         children, count = POINTER(Window)(), c_uint()
-        if not _x.XQueryTree(self._d, self.root, byref(root_return), byref(parent_return), byref(children), byref(count)):
+        if not _x.XQueryTree(self._d, wid, byref(root_return), byref(parent_return), byref(children),
+                             byref(count)):
             return []
         ids = [children[i] for i in range(count.value)]
         if children:
             _x.XFree(children)
+        return ids
+
+    def _viewable(self, wid):
+        """The window's attributes if it is viewable, else None."""
+        attributes = XWindowAttributes()
+        if not _x.XGetWindowAttributes(self._d, wid, byref(attributes)):
+            return None
+        return attributes if attributes.map_state == IS_VIEWABLE else None
+
+    def _top_level(self, wid, x, y, attributes):
+        pid = self._property(wid, "_NET_WM_PID", "cardinals")
+        name = self._property(wid, "_NET_WM_NAME", "bytes")
+        return TopLevel(wid, x, y, attributes.width, attributes.height, pid[0] if pid else None,
+                        name.decode("utf-8", "replace") if name else "", bool(attributes.override_redirect))
+
+    def top_levels(self):
+        """Viewable top-level windows, bottom first."""
+        _x.XSync(self._d, 0)
         result = []
-        for wid in ids:
-            attributes = XWindowAttributes()
-            if not _x.XGetWindowAttributes(self._d, wid, byref(attributes)):
-                continue
-            if attributes.map_state != IS_VIEWABLE:
-                continue
-            pid = self._property(wid, "_NET_WM_PID", "cardinals")
-            name = self._property(wid, "_NET_WM_NAME", "bytes")
-            types = self._property(wid, "_NET_WM_WINDOW_TYPE", "cardinals") or []
-            result.append(TopLevel(wid, attributes.x, attributes.y, attributes.width, attributes.height,
-                                   pid[0] if pid else None, name.decode("utf-8", "replace") if name else "",
-                                   [self._atom_name(t) for t in types], bool(attributes.override_redirect)))
+        for wid in self._children(self.root):
+            attributes = self._viewable(wid)
+            if attributes is not None:
+                result.append(self._top_level(wid, attributes.x, attributes.y, attributes))
         return result
 
     def shape(self, wid):
@@ -181,22 +195,28 @@ class Display:
         finally:
             _x.XFree(rects)
 
+    def window_manager_running(self):
+        """Whether a window manager has announced itself on the root (EWMH)."""
+        return self._property(self.root, "_NET_SUPPORTING_WM_CHECK", "cardinals") is not None
+
     def set_root_colour(self, rgb):
-        r, g, b = rgb
-        _x.XSetWindowBackground(self._d, self.root, (r << 16) | (g << 8) | b)
+        _x.XSetWindowBackground(self._d, self.root, _pixel(rgb))
         _x.XClearWindow(self._d, self.root)
         _x.XSync(self._d, 0)
 
-    def create_cover(self, rect, rgb):
-        """A plain window of another program, raised over everything; returns its id."""
+    def _create_window(self, rect, rgb, override_redirect):
         x, y, w, h = rect
-        r, g, b = rgb
         attributes = XSetWindowAttributes()
-        attributes.background_pixel = (r << 16) | (g << 8) | b
-        attributes.override_redirect = 1
+        attributes.background_pixel = _pixel(rgb)
+        attributes.override_redirect = int(override_redirect)
         wid = _x.XCreateWindow(self._d, self.root, x, y, w, h, 0, 0, 0, None,
                                CW_BACK_PIXEL | CW_OVERRIDE_REDIRECT, byref(attributes))
         _x.XStoreName(self._d, wid, b"cover")
+        return wid
+
+    def create_cover(self, rect, rgb):
+        """A plain window of another program, raised over everything; returns its id."""
+        wid = self._create_window(rect, rgb, override_redirect=True)
         _x.XMapRaised(self._d, wid)
         _x.XSync(self._d, 0)
         return wid
@@ -204,3 +224,87 @@ class Display:
     def destroy(self, wid):
         _x.XDestroyWindow(self._d, wid)
         _x.XSync(self._d, 0)
+
+
+class FramedDisplay(Display):
+    """The server as a window manager's display shows it: each managed window stands in a
+    frame of the manager's, and the frame is what the stacking order holds. Seen here as the
+    window inside, at its place on the screen, in the frames' order; the rest as it is."""
+
+    def top_levels(self):
+        result = []
+        for frame in super().top_levels():
+            if frame.override_redirect or frame.pid is not None:
+                result.append(frame)
+                continue
+            for child in self._children(frame.id):
+                # The manager's own parts of the frame carry no WM_STATE; the window it manages does.
+                if self._property(child, "WM_STATE", "bytes") is None:
+                    continue
+                attributes = self._viewable(child)
+                if attributes is not None:
+                    result.append(self._top_level(child, frame.x + attributes.x, frame.y + attributes.y,
+                                                  attributes))
+                break
+        return result
+
+    def create_cover(self, rect, rgb):
+        """Another program's ordinary window, managed and undecorated, raised over everything."""
+        x, y, _, _ = rect
+        wid = self._create_window(rect, rgb, override_redirect=False)
+        hints = (c_ulong * 5)(MOTIF_HINTS_DECORATIONS, 0, 0, 0, 0)
+        motif = self._atom("_MOTIF_WM_HINTS")
+        _x.XChangeProperty(self._d, wid, motif, motif, 32, PROP_MODE_REPLACE, hints, 5)
+        _x.XMapRaised(self._d, wid)
+        _x.XSync(self._d, 0)
+        wait_until(lambda: any(w.id == wid for w in self.top_levels()), STEP_TIMEOUT, "the cover managed")
+        # Placed by the manager on mapping; put where it was asked for.
+        _x.XMoveWindow(self._d, wid, x, y)
+        _x.XSync(self._d, 0)
+        wait_until(lambda: any(w.id == wid and (w.x, w.y) == (x, y) for w in self.top_levels()),
+                   STEP_TIMEOUT, "the cover in its place")
+        return wid
+
+
+def xdotool(*arguments):
+    """Real input: an xdotool command line, its numbers given as numbers."""
+    subprocess.run(["xdotool", *map(str, arguments)], check=True)
+
+
+class Shot:
+    """A screenshot: raw RGB bytes, row by row from the top, and the PPM they came in."""
+
+    def __init__(self, ppm):
+        self.ppm = ppm
+        image_start, self.width, self.height = _ppm_layout(ppm)
+        self.pixels = ppm[image_start:image_start + self.width * self.height * 3]
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.pixels[i:i + 3])
+
+
+def screenshot():
+    """The whole screen as it stands."""
+    return Shot(subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True,
+                               capture_output=True).stdout)
+
+
+def _ppm_layout(data):
+    """Where the pixels of a binary PPM (P6, maxval 255) start, and its width and height."""
+    fields = []
+    pos = 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos) + 1
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    if fields[0] != b"P6" or int(fields[3]) != 255:
+        raise ValueError("expected a P6 PPM with maxval 255")
+    return pos + 1, int(fields[1]), int(fields[2])  # one blank after maxval

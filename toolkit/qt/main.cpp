@@ -13,8 +13,7 @@ int main(int argc, char** argv) {
   char* qtArgv[] = {argv[0], nullptr};
   QApplication application(qtArgc, qtArgv);
 
-  toolkit::qt::QtToolkit toolkit(commandLine,
-                                 toolkit::qt::IconFromBytes(toolkit::qt::ProgramIconBytes()));
+  toolkit::qt::QtToolkit toolkit(commandLine, toolkit::qt::ProgramIcon());
   app::Program program(toolkit);
   program.Start();
   return application.exec();

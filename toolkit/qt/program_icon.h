@@ -1,10 +1,13 @@
 #pragma once
-// The bytes of the program's .ico file, compiled into each program.
+// The program's icon as ready pixels, compiled into each program (icon_pixels at build time).
 
-#include <span>
+#include <QImage>
+
+#include <cstdint>
 
 namespace toolkit::qt {
 
-std::span<const unsigned char> ProgramIconBytes();
+// A view of constant data: no decoding, no copy.
+QImage ProgramIcon();
 
 }  // namespace toolkit::qt

@@ -49,16 +49,10 @@ std::string CommandLineOf(int argc, const char* const* argv) {
   return text;
 }
 
-QPixmap IconFromBytes(std::span<const unsigned char> bytes) {
-  QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "ICO");
-  return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
-}
-
-QtToolkit::QtToolkit(std::string commandLine, QPixmap icon)
+QtToolkit::QtToolkit(std::string commandLine, QImage icon)
     : commandLine_(std::move(commandLine)), icon_(std::move(icon)) {
   // The bones are tool windows and the dialog comes and goes: only EndProgram ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
-  if (!icon_.isNull()) QApplication::setWindowIcon(QIcon(icon_));
   unload_ = std::make_unique<PlatformUnload>([this] { EndProgram(); });
 }
 
@@ -100,7 +94,9 @@ std::optional<std::size_t> QtToolkit::PopupMenu(BoneWindow&, std::span<const Men
 }
 
 void QtToolkit::ShowModalDialog(const DialogLayout& layout) {
-  VersionDialog dialog(layout, icon_);
+  // Made when first needed: the bones show no icon.
+  if (iconPixmap_.isNull() && !icon_.isNull()) iconPixmap_ = QPixmap::fromImage(icon_);
+  VersionDialog dialog(layout, iconPixmap_);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
     dialog.move(area.x() + (area.width() - dialog.width()) / 2,
@@ -116,6 +112,7 @@ void QtToolkit::ShowModalDialog(const DialogLayout& layout) {
 void QtToolkit::ShowMessage(std::string_view text, std::string_view caption) {
   QMessageBox box;
   box.setIcon(QMessageBox::NoIcon);
+  if (!icon_.isNull()) box.setWindowIcon(QIcon(QPixmap::fromImage(icon_)));
   box.setWindowTitle(Utf8(caption));
   box.setTextFormat(Qt::PlainText);
   box.setText(Utf8(text));

@@ -1,6 +1,7 @@
 #pragma once
 // The forms toolkit on Qt 6 Widgets, X11 (xcb).
 
+#include <QImage>
 #include <QPixmap>
 
 #include <memory>
@@ -21,13 +22,12 @@ void PrepareEnvironment();
 // The program's arguments after its own name, joined with spaces.
 std::string CommandLineOf(int argc, const char* const* argv);
 
-// The program's icon from the bytes of its .ico file; a null pixmap if they do not decode.
-QPixmap IconFromBytes(std::span<const unsigned char> bytes);
 
 class QtToolkit final : public Toolkit {
  public:
   // Needs the QApplication.
-  QtToolkit(std::string commandLine, QPixmap icon);
+  // icon: the program's icon, shown by the dialog and the message box.
+  QtToolkit(std::string commandLine, QImage icon);
   ~QtToolkit() override;
 
   std::string CommandLine() override { return commandLine_; }
@@ -53,7 +53,8 @@ class QtToolkit final : public Toolkit {
 
  private:
   std::string commandLine_;
-  QPixmap icon_;
+  QImage icon_;
+  QPixmap iconPixmap_;  // made when the dialog first needs it
   std::unique_ptr<PlatformUnload> unload_;
 };
 

@@ -28,27 +28,34 @@ POINT MessagePoint() {
 }  // namespace
 
 Win32BoneWindow::Win32BoneWindow(const BoneWindowDesign& design, BoneWindowEvents& events,
-                                 PictureBitmaps& bitmaps, ToolTips& toolTips, const bool& modal)
+                                 PictureBitmaps& bitmaps, ToolTips& toolTips, BoneList& bones)
     : events_(events),
       bitmaps_(bitmaps),
       toolTips_(toolTips),
-      modal_(modal),
+      bones_(bones),
       mouseArea_(design.mouseArea),
       marker_(design.marker) {
   // No CS_DBLCLKS: a second quick press is a press like the first.
   RegisterClassOnce(kClassName, 0, LoadCursorW(nullptr, IDC_ARROW));
   const RECT place = PixelsOf(design.place);
+  hiddenRect_ = place;
   // WS_EX_NOACTIVATE: never the foreground window. Under Wine an activated unmanaged window
   // also becomes a window-manager window for good (listed, stacked below the others).
   if (!Create(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName, L"", WS_POPUP, place.left, place.top,
               place.right - place.left, place.bottom - place.top, nullptr)) {
     throw std::runtime_error("The bone window could not be created.");
   }
+  bones_.push_back(this);
 }
 
-Win32BoneWindow::~Win32BoneWindow() { toolTips_.Remove(Handle()); }
+Win32BoneWindow::~Win32BoneWindow() {
+  toolTips_.Remove(Handle());
+  std::erase(bones_, this);
+}
 
 RECT Win32BoneWindow::WindowRect() const {
+  // While hidden the window's geometry is ours alone; once shown the system may move it.
+  if (!shown_) return hiddenRect_;
   RECT rect{};
   GetWindowRect(Handle(), &rect);
   return rect;
@@ -65,16 +72,28 @@ Twips Win32BoneWindow::Height() const {
   return ToTwips(rect.bottom - rect.top);
 }
 Twips Win32BoneWindow::ScaleWidth() const {
+  // A borderless window's inner width is its width; while hidden only we know it.
+  if (!shown_) return ToTwips(hiddenRect_.right - hiddenRect_.left);
   RECT client{};
   GetClientRect(Handle(), &client);
   return ToTwips(client.right - client.left);
 }
 
+// A hidden window only remembers its new place and size: Show applies them in one call.
 void Win32BoneWindow::PlaceWindow(int x, int y) {
+  if (!shown_) {
+    OffsetRect(&hiddenRect_, x - hiddenRect_.left, y - hiddenRect_.top);
+    return;
+  }
   SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32BoneWindow::SizeWindow(int width, int height) {
+  if (!shown_) {
+    hiddenRect_.right = hiddenRect_.left + width;
+    hiddenRect_.bottom = hiddenRect_.top + height;
+    return;
+  }
   SetWindowPos(Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -92,12 +111,21 @@ void Win32BoneWindow::Move(Twips left, Twips top) { PlaceWindow(ToPixels(left), 
 
 // Shown without taking the focus from the window the user is working in; activating each of
 // the 20 bones in turn would also cost a focus change per bone.
-void Win32BoneWindow::Show() { ShowWindow(Handle(), SW_SHOWNA); }
+void Win32BoneWindow::Show() {
+  if (shown_) {
+    ShowWindow(Handle(), SW_SHOWNA);
+    return;
+  }
+  shown_ = true;
+  const RECT& r = hiddenRect_;
+  SetWindowPos(Handle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
 
 void Win32BoneWindow::BringToFront() {
   // A shown tip stands above the bones (it is topmost); under Wine a window then does not come
   // forward on the X display, only in Windows' own order.
-  toolTips_.Hide();
+  toolTips_.HideIfShown();
   SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -167,13 +195,16 @@ void Win32BoneWindow::Follow(POINT pointer) {
 
 void Win32BoneWindow::EndMove() { moving_ = false; }
 
-
 void Win32BoneWindow::Unload() {
   toolTips_.Remove(Handle());
+  std::erase(bones_, this);
   Destroy();
 }
 
 LRESULT Win32BoneWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSELEAVE) {
+    toolTips_.Relay(Handle(), message, wParam, lParam);
+  }
   switch (message) {
     case WM_PAINT:
       OnPaint();
@@ -251,7 +282,6 @@ void Win32BoneWindow::Paint(HDC dc) const {
 void Win32BoneWindow::OnButtonDown(std::uint16_t button, WPARAM keys, LPARAM point) {
   const Twips x = ToTwips(GET_X_LPARAM(point));
   const Twips y = ToTwips(GET_Y_LPARAM(point));
-  if (modal_) return;  // a modal dialog is open: the bones take no input
   if (x < mouseArea_.left || x >= mouseArea_.left + mouseArea_.width || y < mouseArea_.top ||
       y >= mouseArea_.top + mouseArea_.height) {
     return;  // outside the mouse area the window has no mouse handling

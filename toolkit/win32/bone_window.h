@@ -4,6 +4,8 @@
 // marker. It is never activated: a press, a drag or the menu leave the keyboard focus where the
 // user has it.
 
+#include <vector>
+
 #include "toolkit/toolkit.h"
 #include "toolkit/win32/picture_bitmap.h"
 #include "toolkit/win32/tool_tips.h"
@@ -23,13 +25,18 @@ class Win32Region final : public Region {
   UniqueRegion region_;
 };
 
+class Win32BoneWindow;
+
+// The bone windows that exist, so that a modal dialog can disable them.
+using BoneList = std::vector<Win32BoneWindow*>;
+
 class Win32BoneWindow final : public BoneWindow, private Window {
  public:
   static constexpr const wchar_t* kClassName = L"BoneWindow";
 
-  // Presses are not reported while modal is true (a modal dialog is open).
+  // The window is in bones while it exists.
   Win32BoneWindow(const BoneWindowDesign& design, BoneWindowEvents& events,
-                  PictureBitmaps& bitmaps, ToolTips& toolTips, const bool& modal);
+                  PictureBitmaps& bitmaps, ToolTips& toolTips, BoneList& bones);
   ~Win32BoneWindow() override;
 
   using Window::Handle;
@@ -76,11 +83,13 @@ class Win32BoneWindow final : public BoneWindow, private Window {
   BoneWindowEvents& events_;
   PictureBitmaps& bitmaps_;
   ToolTips& toolTips_;
-  const bool& modal_;
+  BoneList& bones_;
   HBITMAP picture_ = nullptr;  // owned by bitmaps_
   SIZE pictureSize_{};
   TwipsRect mouseArea_;
   TwipsRect marker_;
+  bool shown_ = false;
+  RECT hiddenRect_{};  // the place and size to show the window with
   // The window's own move: where the press went down (screen pixels) and where the window
   // stood then; moving_ while it follows the pointer.
   POINT pressAt_{};

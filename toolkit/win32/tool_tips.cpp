@@ -1,6 +1,7 @@
 #include "toolkit/win32/tool_tips.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <string>
 
@@ -36,7 +37,7 @@ HWND ToolTips::Window() {
 void ToolTips::Set(HWND window, const RECT& label, std::string_view text) {
   std::wstring wide = Widen(text);
   TTTOOLINFOW tool = ToolOf(window);
-  tool.uFlags = TTF_SUBCLASS;  // the tooltip watches the bone's mouse messages itself
+  tool.uFlags = 0;  // the bone relays its mouse messages
   tool.rect = label;
   tool.lpszText = wide.data();
   // Adding twice would make two tools: a tool that exists gets the new text instead.
@@ -62,8 +63,16 @@ void ToolTips::Remove(HWND window) {
   SendMessageW(window_.Get(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-void ToolTips::Hide() {
-  if (window_) SendMessageW(window_.Get(), TTM_POP, 0, 0);
+void ToolTips::HideIfShown() {
+  if (window_ && IsWindowVisible(window_.Get())) SendMessageW(window_.Get(), TTM_POP, 0, 0);
+}
+
+void ToolTips::Relay(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!window_) return;
+  MSG relayed{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+  const DWORD at = GetMessagePos();
+  relayed.pt = {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+  SendMessageW(window_.Get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
 }  // namespace toolkit::win32

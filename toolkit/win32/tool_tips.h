@@ -15,8 +15,11 @@ class ToolTips {
   void Set(HWND window, const RECT& label, std::string_view text);
   void Move(HWND window, const RECT& label);
   void Remove(HWND window);
-  // Takes a tip that is shown off the screen.
-  void Hide();
+  // Takes a tip off the screen if one is shown.
+  void HideIfShown();
+  // Hands a mouse message of a bone to the tooltip, which shows and hides its tips from them:
+  // cheaper than letting the tooltip subclass every bone.
+  void Relay(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND Window();  // made on first use
 

@@ -82,10 +82,17 @@ std::filesystem::path Win32Toolkit::ProgramFolder() { return ModulePath().parent
 
 std::unique_ptr<BoneWindow> Win32Toolkit::CreateBoneWindow(const BoneWindowDesign& design,
                                                            BoneWindowEvents& events) {
-  return std::make_unique<Win32BoneWindow>(design, events, bitmaps_, toolTips_, modal_);
+  return std::make_unique<Win32BoneWindow>(design, events, bitmaps_, toolTips_, bones_);
 }
 
 std::unique_ptr<Region> Win32Toolkit::CreateRegion(model::OutlineBlock block) {
+  // A block must hold what its header says: not every ExtCreateRegion checks that.
+  if (block.data == nullptr || block.bytes < sizeof(model::RGNDATAHEADER)) return nullptr;
+  const model::RGNDATAHEADER& header = block.Header();
+  if (header.dwSize != sizeof(model::RGNDATAHEADER) || header.iType != model::RDH_RECTANGLES ||
+      header.nCount > (block.bytes - header.dwSize) / sizeof(model::RECT)) {
+    return nullptr;
+  }
   // The rectangles are already in window pixels.
   const XFORM identity{1.0F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F};
   UniqueRegion region(
@@ -123,14 +130,21 @@ std::optional<std::size_t> Win32Toolkit::PopupMenu(BoneWindow&,
 }
 
 void Win32Toolkit::ShowModalDialog(const DialogLayout& layout) {
+  // Disabled bones take no input and cannot be activated while the dialog is open.
+  std::vector<HWND> disabled;
+  for (Win32BoneWindow* bone : bones_) {
+    if (IsWindowEnabled(bone->Handle())) {
+      EnableWindow(bone->Handle(), FALSE);
+      disabled.push_back(bone->Handle());
+    }
+  }
   LayoutDialog dialog(layout, icon_.Get());
   // The dialog takes the foreground while it is open (it has a button); when it closes, the
   // system activates its owner, the hidden program window, which must not keep it (Alt+F4
   // there would end the program unsaved).
   const HWND previous = GetForegroundWindow();
-  modal_ = true;
   dialog.ShowModal(programWindow_.Handle());
-  modal_ = false;
+  for (const HWND bone : disabled) EnableWindow(bone, TRUE);
   GiveForegroundBack(previous);
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "toolkit/toolkit.h"
+#include "toolkit/win32/bone_window.h"
 #include "toolkit/win32/picture_bitmap.h"
 #include "toolkit/win32/tool_tips.h"
 #include "toolkit/win32/unique_handle.h"
@@ -60,7 +61,7 @@ class Win32Toolkit final : public Toolkit {
   ToolTips toolTips_;
   ProgramWindow programWindow_;
   UniqueIcon icon_;
-  bool modal_ = false;  // a modal dialog is open: no bone reports a press
+  BoneList bones_;
 
   // After the menu or the dialog: the foreground to the window that had it, never left on the
   // hidden program window.

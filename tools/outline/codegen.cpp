@@ -133,7 +133,7 @@ std::string PictureDataSource(std::string_view characterName,
   for (int slot = 0; slot < 20; ++slot) {
     const IndexedPicture& p = pictures[static_cast<std::size_t>(slot)];
     out += std::string(kIndent) + "{" + std::to_string(p.width) + ", " + std::to_string(p.height) +
-           ", kBone" + SlotText(slot) + ".data()},\n";
+           ", kBone" + SlotText(slot) + ".data(), 4},\n";
   }
   out +=
       "}};\n"

@@ -17,7 +17,7 @@ Qt::MouseButton QtButton(std::uint16_t button) {
 }
 
 struct QtDriver {
-  toolkit::qt::QtToolkit qt{std::string(), QPixmap()};
+  toolkit::qt::QtToolkit qt{std::string(), QImage()};
   toolkit::Toolkit& Toolkit() { return qt; }
   void Press(toolkit::BoneWindow& window, std::uint16_t button, std::uint16_t shift, int x,
              int y) {

@@ -28,7 +28,7 @@ struct MenuRun {
 };
 
 MenuRun PopUp(std::span<const MenuItem> items, const char* choose) {
-  QtToolkit toolkit("", QPixmap());
+  QtToolkit toolkit("", QImage());
   NoEvents events;
   QtBoneWindow owner({{0, 0, 480, 480}, {0, 0, 480, 480}, {0, 0, 75, 75}}, events);
   MenuRun run;

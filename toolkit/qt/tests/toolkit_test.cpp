@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "toolkit/qt/program_icon.h"
 #include "toolkit/qt/qt_toolkit.h"
 #include "toolkit/twips.h"
 
@@ -34,21 +35,16 @@ TEST(CommandLineOf, JoinsTheArgumentsAfterTheProgramsName) {
   EXPECT_EQ(CommandLineOf(3, several), "-a b c");
 }
 
-TEST(IconFromBytes, DecodesTheCharactersIconAndRefusesOtherBytes) {
-  for (const char* name : {"OSSIO", "OSSIA"}) {
-    std::ifstream in(std::string(OSSIO_SOURCE_DIR) + "/characters/" + name + "/" + name + ".ico",
-                     std::ios::binary);
-    ASSERT_TRUE(in) << name;
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
-                                           std::istreambuf_iterator<char>()};
-    EXPECT_EQ(IconFromBytes(bytes).size(), QSize(32, 32)) << name;
-  }
-  const std::vector<unsigned char> junk(100, 0x42);
-  EXPECT_TRUE(IconFromBytes(junk).isNull());
+TEST(ProgramIcon, IsTheCharactersIconPixelForPixel) {
+  const QImage drawn =
+      QImage(QString::fromUtf8(OSSIO_SOURCE_DIR "/characters/OSSIO/OSSIO.ico"), "ICO")
+          .convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(drawn.size(), QSize(32, 32));
+  EXPECT_EQ(ProgramIcon(), drawn);
 }
 
 TEST(QtToolkit, GivesTheScreensInTwipsWithThePrimaryAtTheOrigin) {
-  QtToolkit toolkit("", QPixmap());
+  QtToolkit toolkit("", QImage());
   const QRect primary = QGuiApplication::primaryScreen()->geometry();
   EXPECT_EQ(toolkit.PrimaryScreen(), (TwipsRect{0, 0, primary.width() * 15, primary.height() * 15}));
   const std::vector<TwipsRect> screens = toolkit.Screens();
@@ -57,13 +53,13 @@ TEST(QtToolkit, GivesTheScreensInTwipsWithThePrimaryAtTheOrigin) {
 }
 
 TEST(QtToolkit, KeepsTheCommandLineAndNeverQuitsWhenTheLastWindowCloses) {
-  QtToolkit toolkit("setup", QPixmap());
+  QtToolkit toolkit("setup", QImage());
   EXPECT_EQ(toolkit.CommandLine(), "setup");
   EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
 }
 
 TEST(QtToolkit, DoEventsRunsWhatIsPending) {
-  QtToolkit toolkit("", QPixmap());
+  QtToolkit toolkit("", QImage());
   bool ran = false;
   QTimer::singleShot(0, [&] { ran = true; });
   for (int i = 0; i < 100 && !ran; ++i) toolkit.DoEvents();
@@ -71,7 +67,7 @@ TEST(QtToolkit, DoEventsRunsWhatIsPending) {
 }
 
 TEST(QtToolkit, ShowMessageHasOneOkButtonNoIconAndTheCaption) {
-  QtToolkit toolkit("", QPixmap());
+  QtToolkit toolkit("", QImage());
   QStringList buttons;
   QMessageBox::Icon icon = QMessageBox::Warning;
   QString title, text;

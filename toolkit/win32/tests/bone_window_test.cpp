@@ -33,9 +33,9 @@ class BoneWindowTest : public ::testing::Test {
   PictureBitmaps bitmaps;
   ToolTips toolTips;
   RecordingEvents events;
-  bool modal = false;
+  BoneList bones;
   Win32BoneWindow window{{{240, 1575, 4590, 2685}, {-45, -30, 6600, 1875}, {3465, 2355, 75, 75}},
-                         events, bitmaps, toolTips, modal};
+                         events, bitmaps, toolTips, bones};
 };
 
 TEST_F(BoneWindowTest, StartsHiddenBorderlessAndOffTheTaskBar) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "model/outline_record.h"
-#include "model/outline_record.h"
 #include "toolkit/win32/bone_window.h"
 #include "toolkit/win32/wide_text.h"
 #include "toolkit/win32/win32_toolkit.h"
@@ -49,10 +48,9 @@ TEST(WideTextTest, RoundTripsJapaneseText) {
   EXPECT_EQ(Widen("頭蓋骨"), std::wstring(L"頭蓋骨"));
 }
 
-class CountingEvents final : public BoneWindowEvents {
+class NoEvents final : public BoneWindowEvents {
  public:
-  void OnMouseDown(std::uint16_t, std::uint16_t, float, float) override { ++presses; }
-  int presses = 0;
+  void OnMouseDown(std::uint16_t, std::uint16_t, float, float) override {}
 };
 
 DialogLayout VersionLikeLayout() {
@@ -75,14 +73,13 @@ struct Observed {
   RECT client{};
   std::vector<std::wstring> texts;
   std::wstring focus;
-  int pressesWhileOpen = -1;
+  bool boneEnabled = true;
   bool openAfterCancel = false;
   bool ownerSet = false;
   LONG style = 0;
 };
 Observed observed;
 HWND observedBone = nullptr;
-const CountingEvents* observedEvents = nullptr;
 
 void CALLBACK LookAtTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   const HWND dialog = FindWindowW(nullptr, L"バージョン情報");
@@ -98,8 +95,7 @@ void CALLBACK LookAtTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   wchar_t focus[64] = {};
   GetWindowTextW(GetFocus(), focus, 64);
   observed.focus = focus;
-  SendMessageW(observedBone, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-  observed.pressesWhileOpen = observedEvents->presses;
+  observed.boneEnabled = IsWindowEnabled(observedBone) != FALSE;
   observed.ownerSet = GetWindow(dialog, GW_OWNER) != nullptr;
   observed.style = GetWindowLongW(dialog, GWL_STYLE);
   // What Esc sends: the dialog stays. The close button's message ends it.
@@ -108,13 +104,13 @@ void CALLBACK LookAtTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   PostMessageW(dialog, WM_CLOSE, 0, 0);
 }
 
-TEST(Win32ToolkitTest, TheModalDialogShowsItsLayoutKeepsTheBonesQuietAndIgnoresCancel) {
+TEST(Win32ToolkitTest, TheModalDialogShowsItsLayoutDisablesTheBonesAndIgnoresCancel) {
   Win32Toolkit toolkit;
-  CountingEvents events;
+  NoEvents events;
   std::unique_ptr<BoneWindow> bone =
       toolkit.CreateBoneWindow({{0, 0, 480, 480}, {0, 0, 480, 480}, {0, 0, 75, 75}}, events);
+  bone->Show();
   observedBone = static_cast<Win32BoneWindow&>(*bone).Handle();
-  observedEvents = &events;
   observed = {};
   SetTimer(nullptr, 0, 10, &LookAtTheDialog);
   toolkit.ShowModalDialog(VersionLikeLayout());  // returns once WM_CLOSE has ended it
@@ -124,13 +120,12 @@ TEST(Win32ToolkitTest, TheModalDialogShowsItsLayoutKeepsTheBonesQuietAndIgnoresC
   EXPECT_EQ(observed.client.bottom, 75);
   EXPECT_EQ(observed.texts, (std::vector<std::wstring>{L"TITLE", L"notice", L"OK"}));
   EXPECT_EQ(observed.focus, L"OK");
-  EXPECT_EQ(observed.pressesWhileOpen, 0);
+  EXPECT_FALSE(observed.boneEnabled);
   EXPECT_TRUE(observed.openAfterCancel);
   EXPECT_TRUE(observed.ownerSet);
   EXPECT_TRUE(observed.style & WS_SYSMENU);
   EXPECT_FALSE(observed.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
-  SendMessageW(observedBone, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-  EXPECT_EQ(events.presses, 1);  // heard again after the dialog
+  EXPECT_TRUE(IsWindowEnabled(observedBone));  // enabled again after the dialog
   EXPECT_EQ(FindWindowW(nullptr, L"バージョン情報"), nullptr);
 }
 

@@ -1,0 +1,76 @@
+// The toolkit's floor for the program's inherent work: 20 frameless windows with the
+// character's sizes, outlines and pictures, shown one by one with pending events processed,
+// then raised in order; plain Qt, nothing of the program's own layers.
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QWidget>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "model/bone_catalogue.h"
+#include "model/picture.h"
+#include "model/region_table.h"
+
+namespace {
+
+class Bone final : public QWidget {
+ public:
+  explicit Bone(QImage image)
+      : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), image_(std::move(image)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, image_); }
+
+ private:
+  QImage image_;
+};
+
+QImage ImageOf(const model::Picture& picture) {
+  QImage image(picture.width, picture.height, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const model::Rgb c = model::kPalette[picture.At(x, y)];
+      image.setPixel(x, y, qRgb(c.r, c.g, c.b));
+    }
+  }
+  return image;
+}
+
+QRegion RegionOf(int slot) {
+  const model::OutlineBlock block = model::RegionEntry(slot);
+  std::vector<QRect> rects;
+  for (std::uint32_t i = 0; i < block.Header().nCount; ++i) {
+    const model::RECT& r = block.Rects()[i];
+    rects.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  }
+  QRegion region;
+  region.setRects(rects.data(), static_cast<int>(rects.size()));
+  return region;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+  ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  QApplication application(argc, argv);
+  std::vector<std::unique_ptr<Bone>> bones;
+  for (const int b : model::BoneOrder) {
+    const int slot = b - 1;
+    auto bone = std::make_unique<Bone>(ImageOf(model::BonePicture(slot)));
+    const model::BoneSize& size = *model::BoneSizeOf(slot);
+    bone->setGeometry(100 + 3 * slot, 100 + 2 * slot, size.width / 15, size.height / 15);
+    bone->setMask(RegionOf(slot));
+    bone->show();
+    QCoreApplication::processEvents();
+    bones.push_back(std::move(bone));
+  }
+  for (const auto& bone : bones) bone->raise();
+  return application.exec();
+}

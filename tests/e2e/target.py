@@ -1,0 +1,108 @@
+"""What a target offers the scenarios: how the programs under test are started, seen and ended.
+A scenario talks only to this interface, so the same scenarios drive the Windows program under
+Wine and the native Linux program, both in an X display."""
+
+import abc
+import os
+import shutil
+import subprocess
+
+import x11
+from waiting import STEP_TIMEOUT, wait_until
+
+
+class Running:
+    """A started program: its process and the folder it runs in."""
+
+    def __init__(self, process, folder):
+        self.process = process
+        self.pid = process.pid
+        self.folder = folder
+
+    def exited(self):
+        return self.process.poll() is not None
+
+    def wait_exit(self, timeout):
+        return self.process.wait(timeout)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+class Target(abc.ABC):
+    """A way to run the programs; `x` is the X display as the programs' windows stand in it."""
+
+    name = None  # as --target names it
+    # The kind of view of the X server: a window manager puts windows into frames.
+    display_class = x11.Display
+    # Whether a dragged bone's place can be watched step by step while the button is held.
+    drag_seen_while_held = True
+    # The target's own scenarios, run besides the shared table: (scenario, characters).
+    scenarios = ()
+
+    def __init__(self, display, programs):
+        self.display = display  # the X display's name, ":N"
+        self.programs = programs  # {character: the program's file}
+        self.x = self.display_class(display)
+
+    def environment(self):
+        return dict(os.environ, DISPLAY=self.display)
+
+    def begin(self):
+        """Before the first scenario: the services the programs need."""
+
+    def end(self):
+        """After the last scenario."""
+        self.x.close()
+
+    @abc.abstractmethod
+    def program_file(self, character):
+        """The program's file name in its folder."""
+
+    @abc.abstractmethod
+    def command(self, program, args):
+        """The command line that runs the program's file with these arguments."""
+
+    @abc.abstractmethod
+    def platform_ends(self, character):
+        """The ways the platform itself ends a program: {name: action(running)}."""
+
+    def prepare(self, character, folder):
+        """Puts the program where it can run from folder."""
+        os.makedirs(folder, exist_ok=True)
+        shutil.copy2(self.programs[character], os.path.join(folder, self.program_file(character)))
+
+    def settings_file(self, character, folder):
+        """Where the program keeps its settings file: beside itself, its folder being writable."""
+        return os.path.join(folder, f"{character}.ini")
+
+    def start(self, character, folder, args=()):
+        program = os.path.join(folder, self.program_file(character))
+        process = subprocess.Popen(self.command(program, args), cwd=folder, env=self.environment(),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return Running(process, folder)
+
+    def windows(self, running):
+        """The program's viewable top-level windows, bottom first."""
+        return [w for w in self.x.top_levels() if w.pid == running.pid]
+
+    def shape(self, window):
+        """A window's shape as rectangles in window pixels."""
+        return self.x.shape(window.id)
+
+    def dialog_details(self, running, caption):
+        """What the platform tells of a dialog beyond X (controls, focus, owner), or None."""
+        return None
+
+    def dialog_barrier(self, stage, instance, dialog):
+        """Returns the dialog once every input so far is handled and it is still open: it
+        follows a drag of its title bar."""
+        x, y = dialog.x + 30, dialog.y + 8
+        x11.xdotool("mousemove", x, y, "mousedown", 1)
+        x11.xdotool("mousemove", x + 10, y + 5)
+        x11.xdotool("mousemove", x + 20, y + 10, "mouseup", 1)
+        place = (dialog.x + 20, dialog.y + 10)
+        return wait_until(lambda: (w := instance.popup(dialog.name)) and (w.x, w.y) == place and w,
+                          STEP_TIMEOUT, "the dialog to follow a drag of its title bar")

@@ -1,0 +1,63 @@
+"""OSSIO.exe and OSSIA.exe under Wine as a target of the scenarios, all runs in one prefix made
+once per build."""
+
+import json
+import os
+import subprocess
+
+from target import Target
+
+WINE_RUN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wine_run.sh")
+
+
+class WineTarget(Target):
+    name = "wine"
+
+    def __init__(self, display, programs, prefix, probe):
+        super().__init__(display, programs)
+        self.prefix = prefix
+        self.probe = probe
+
+    def _wine(self, *arguments):
+        return [WINE_RUN, self.prefix, *arguments]
+
+    def _wineserver(self, *arguments, **options):
+        subprocess.run(["wineserver", *arguments], env=dict(self.environment(), WINEPREFIX=self.prefix),
+                       **options)
+
+    def begin(self):
+        subprocess.run(self._wine("--init"), check=True, env=self.environment())
+        # No wineserver from another display, then one that stays for the whole suite.
+        self._wineserver("-k", stderr=subprocess.DEVNULL)
+        self._wineserver("-w")
+        self._wineserver("-p", check=True)
+
+    def end(self):
+        self._wineserver("-k", stderr=subprocess.DEVNULL)
+        self._wineserver("-w")
+        super().end()
+
+    def program_file(self, character):
+        return f"{character}.exe"
+
+    def command(self, program, args):
+        # wine_run.sh execs Wine's loader, which stays the process that owns the windows.
+        return self._wine(program, *args)
+
+    def platform_ends(self, character):
+        def run(*command):
+            subprocess.run(self._wine(*command), env=self.environment(), check=True, timeout=60,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return {
+            # The user logs off: every program is asked to end the session (Wine ends the
+            # processes afterwards in any case, so this shows only that nothing is saved).
+            "session end": lambda running: run("wineboot", "--end-session"),
+            # Another program asks it to close (taskkill without /f sends WM_CLOSE).
+            "close request": lambda running: run("taskkill", "/im", f"{character}.exe"),
+        }
+
+    def dialog_details(self, running, caption):
+        result = subprocess.run(self._wine(self.probe, "dialog", caption), env=self.environment(),
+                                capture_output=True, timeout=60, check=True)
+        details = json.loads(result.stdout.decode("utf-8"))
+        return details if details.get("found") else None

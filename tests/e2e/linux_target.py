@@ -167,8 +167,3 @@ class Xfwm4LinuxTarget(DesktopLinuxTarget):
 class MutterLinuxTarget(DesktopLinuxTarget):
     name = "linux-mutter"
     manager = ("mutter", "--x11", "--replace")
-
-
-class KwinLinuxTarget(DesktopLinuxTarget):
-    name = "linux-kwin"
-    manager = ("kwin_x11", "--replace")

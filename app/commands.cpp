@@ -35,9 +35,9 @@ std::int32_t Difference(std::int32_t position, std::int32_t skull) {
   return static_cast<std::int32_t>(difference);
 }
 
-// ⌊r × room⌋ in double precision, as a signed 32-bit position.
-std::int32_t ScatterPosition(double r, std::int32_t screen, std::int32_t size) {
-  const double position = std::floor(r * (static_cast<double>(screen) - size));
+// The screen's edge + ⌊r × room⌋ in double precision, as a signed 32-bit position.
+std::int32_t ScatterPosition(double r, std::int32_t edge, std::int32_t screen, std::int32_t size) {
+  const double position = edge + std::floor(r * (static_cast<double>(screen) - size));
   if (position < std::numeric_limits<std::int32_t>::min() ||
       position > std::numeric_limits<std::int32_t>::max()) {
     throw std::overflow_error("position out of range");
@@ -116,8 +116,8 @@ void Program::State::Disband() {
     const std::int32_t w = window.Width();
     const std::int32_t h = window.Height();
     const toolkit::TwipsRect screen = toolkit_.PrimaryScreen();
-    const std::int32_t x = ScatterPosition(random_.Next(), screen.width, w);
-    const std::int32_t y = ScatterPosition(random_.Next(), screen.height, h);
+    const std::int32_t x = ScatterPosition(random_.Next(), screen.left, screen.width, w);
+    const std::int32_t y = ScatterPosition(random_.Next(), screen.top, screen.height, h);
     window.Move(x, y);
     toolkit_.Sleep(0);
     toolkit_.DoEvents();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -50,7 +51,13 @@ class Program::State final : public bone::BoneWindowHost {
   void RunMenuItem(std::size_t item);
 
   std::int32_t ReadNumber(std::string_view section, std::string_view key);
-  void KeepSkullOnScreen(std::int32_t& skullX, std::int32_t& skullY, const bone::frmMap& skull);
+  struct Offset {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+  };
+  // Indexed by slot (bone index - 1).
+  void KeepFigureOnScreen(std::int32_t& skullX, std::int32_t& skullY,
+                          std::span<const Offset> offsets);
 
   toolkit::Toolkit& toolkit_;
   std::filesystem::path settingsFolder_;

@@ -1,5 +1,6 @@
 // Main: the start-up sequence.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -46,11 +47,18 @@ bool Overlaps(const toolkit::TwipsRect& a, const toolkit::TwipsRect& b) {
 
 // The nearest start of [start, start + length) inside [low, low + room); the low edge when it
 // does not fit.
-std::int32_t NearestInside(std::int32_t start, std::int32_t length, std::int32_t low,
-                           std::int32_t room) {
-  const std::int64_t high = std::int64_t{low} + room - length;
+std::int64_t NearestInside(std::int64_t start, std::int64_t length, std::int64_t low,
+                           std::int64_t room) {
+  const std::int64_t high = low + room - length;
   if (high < low) return low;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(start, low, high));
+  return std::clamp(start, low, high);
+}
+
+// Offsets far outside the screen could carry a recovered skull past the 32-bit range; the sums
+// that place the bones then report it.
+std::int32_t Saturated(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -63,20 +71,33 @@ std::int32_t Program::State::ReadNumber(std::string_view section, std::string_vi
 }
 
 // A skull stored wholly outside every screen would leave no bone to right-click, and so no way
-// to gather or to exit: it is brought to the nearest place wholly on the primary screen.
-// A skull partly on a screen stays exactly where it was stored.
-void Program::State::KeepSkullOnScreen(std::int32_t& skullX, std::int32_t& skullY,
-                                       const bone::frmMap& skull) {
-  const toolkit::TwipsRect window{skullX, skullY, skull.Window().Width(), skull.Window().Height()};
+// to gather or to exit: the whole figure (the box of every bone at its offset from the skull)
+// is brought to the nearest place on the primary screen, its offsets kept. A figure larger than
+// the screen has its top-left corner on the screen. A skull partly on a screen stays exactly
+// where it was stored.
+void Program::State::KeepFigureOnScreen(std::int32_t& skullX, std::int32_t& skullY,
+                                        std::span<const Offset> offsets) {
   const toolkit::TwipsRect primary = toolkit_.PrimaryScreen();
   std::vector<toolkit::TwipsRect> screens = toolkit_.Screens();
   if (screens.empty()) screens.push_back(primary);
+  const model::BoneSize* skullSize = model::BoneSizeOf(model::kSkull - 1);
+  const toolkit::TwipsRect skull{skullX, skullY, skullSize->width, skullSize->height};
   if (std::any_of(screens.begin(), screens.end(),
-                  [&](const toolkit::TwipsRect& screen) { return Overlaps(window, screen); })) {
+                  [&](const toolkit::TwipsRect& screen) { return Overlaps(skull, screen); })) {
     return;
   }
-  skullX = NearestInside(skullX, window.width, primary.left, primary.width);
-  skullY = NearestInside(skullY, window.height, primary.top, primary.height);
+  // The figure's box, relative to the skull's corner.
+  std::int64_t left = 0, top = 0, right = skull.width, bottom = skull.height;
+  for (int b = 1; b <= model::kBoneCount; ++b) {
+    const model::BoneSize* size = model::BoneSizeOf(b - 1);
+    const Offset& offset = offsets[static_cast<std::size_t>(b - 1)];
+    left = std::min<std::int64_t>(left, offset.x);
+    top = std::min<std::int64_t>(top, offset.y);
+    right = std::max<std::int64_t>(right, std::int64_t{offset.x} + size->width);
+    bottom = std::max<std::int64_t>(bottom, std::int64_t{offset.y} + size->height);
+  }
+  skullX = Saturated(NearestInside(skullX + left, right - left, primary.left, primary.width) - left);
+  skullY = Saturated(NearestInside(skullY + top, bottom - top, primary.top, primary.height) - top);
 }
 
 void Program::State::Main() {
@@ -90,6 +111,16 @@ void Program::State::Main() {
   const std::string_view skullSection = model::BoneNames[model::kSkull - 1];
   std::int32_t skullX = ReadNumber(skullSection, "X");
   std::int32_t skullY = ReadNumber(skullSection, "Y");
+
+  // Every offset before the first bone is placed: a skull off every screen brings the whole
+  // figure back. In BoneOrder, so that the first number out of range is the one reported.
+  std::array<Offset, model::kBoneCount> offsets{};
+  for (const int b : model::BoneOrder) {
+    if (b == model::kSkull) continue;
+    const std::string_view name = model::BoneNames[static_cast<std::size_t>(b - 1)];
+    offsets[static_cast<std::size_t>(b - 1)] = {ReadNumber(name, "X"), ReadNumber(name, "Y")};
+  }
+  KeepFigureOnScreen(skullX, skullY, offsets);
 
   for (int i = 0; i < model::kBoneCount; ++i) {
     BoneForms_.push_back(std::make_unique<bone::frmMap>(toolkit_, *this));
@@ -105,14 +136,8 @@ void Program::State::Main() {
 
     bone::PrepareBone(k, form, toolkit_);
 
-    std::int32_t offsetX = 0;
-    std::int32_t offsetY = 0;
-    if (b == model::kSkull) {
-      KeepSkullOnScreen(skullX, skullY, form);
-    } else {
-      offsetX = ReadNumber(name, "X");
-      offsetY = ReadNumber(name, "Y");
-    }
+    // The skull's offset is 0: its section is its absolute place.
+    const auto [offsetX, offsetY] = offsets[static_cast<std::size_t>(k)];
     form.offsetX = offsetX;
     form.offsetY = offsetY;
 

@@ -20,6 +20,8 @@ test_packages=(
   g++-mingw-w64-x86-64
   wine wine64
   xdotool openbox locales libx11-6 libxext6
+  # Desktop window managers the end-to-end tests run the Linux programs under.
+  mutter xfwm4 dbus
 )
 
 case "$flavour" in

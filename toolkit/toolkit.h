@@ -167,7 +167,7 @@ class Toolkit {
   virtual void DoEvents() = 0;
   virtual void Sleep(unsigned milliseconds) = 0;
 
-  // The primary screen, at 0, 0.
+  // The primary screen's area on the desktop; not always at 0, 0.
   virtual TwipsRect PrimaryScreen() = 0;
   // Every screen's area on the desktop.
   virtual std::vector<TwipsRect> Screens() = 0;

@@ -119,6 +119,34 @@ TEST_F(CommandsTest, DisbandHandlesWindowsAsWideAsOrWiderThanTheScreen) {
   EXPECT_LT(left, exact);
 }
 
+TEST_F(CommandsTest, DisbandScattersOntoThePrimaryScreenWhereverItStands) {
+  const std::vector<toolkit::TwipsRect> primaries = {
+      {12000, 0, 9000, 6750},      // right of the other screen
+      {-9000, -1500, 9000, 7500},  // left of and above the desktop's origin
+  };
+  for (const toolkit::TwipsRect& primary : primaries) {
+    SCOPED_TRACE(primary.left);
+    fake = fake::FakeToolkit{};
+    fake.programFolder = folder_;
+    fake.primary = primary;
+    fake.screens = {{0, 0, 12000, 9000}, primary};
+    StartWithPose();
+    ASSERT_FALSE(Choose(20, "解散!"));
+    app::RandomSource expected;
+    for (int n = 1; n <= 19; ++n) {
+      const fake::FakeWindow& w = fake.Window(n);
+      const double x = primary.left + std::floor(expected.Next() * (primary.width - w.width));
+      const double y = primary.top + std::floor(expected.Next() * (primary.height - w.height));
+      EXPECT_EQ(w.left, fake::Kept(static_cast<int>(x))) << n;
+      EXPECT_EQ(w.top, fake::Kept(static_cast<int>(y))) << n;
+      EXPECT_GE(w.left, primary.left) << n;
+      EXPECT_LE(w.left + w.width, primary.left + primary.width) << n;
+      EXPECT_GE(w.top, primary.top) << n;
+      EXPECT_LE(w.top + w.height, primary.top + primary.height) << n;
+    }
+  }
+}
+
 TEST_F(CommandsTest, GatherBringsEveryBoneHomeAroundTheSkull) {
   StartWithPose();
   ASSERT_FALSE(Choose(4, "解散!"));

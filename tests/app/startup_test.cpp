@@ -210,34 +210,78 @@ TEST_F(StartupTest, ANumberOutOfRangeStopsStartUpNamingFileSectionAndKey) {
   }
 }
 
-TEST_F(StartupTest, ASkullWhollyOffEveryScreenComesBackToThePrimaryScreen) {
+TEST_F(StartupTest, ASkullWhollyOffEveryScreenBringsTheWholeFigureOntoThePrimaryScreen) {
+  // The primary screen stands right of the other one, not at the desktop's origin.
+  const toolkit::TwipsRect primary{12000, 0, 9000, 6750};
+  const toolkit::TwipsRect other{0, 0, 12000, 9000};
+  const toolkit::TwipsRect tiny{12000, 0, 600, 600};
+  enum class Edge { kKept, kLow, kHigh };  // where the figure's box ends on each axis
   struct Case {
     const char* name;
     std::string x, y;
-    std::int32_t left, top;
+    toolkit::TwipsRect primary;
+    Edge horizontal, vertical;
   };
-  const std::int32_t w = model::BoneSizeOf(19)->width;
-  const std::int32_t h = model::BoneSizeOf(19)->height;
   const std::vector<Case> cases = {
-      {"far right and below", "90000", "70000", 12000 - w, 9000 - h},
-      {"far left", "-5000", "300", 0, 300},
-      {"above", "450", "-99999", 450, 0},
-      {"partly off the left edge stays", "-300", "150", -300, 150},
-      {"partly below stays", "600", std::to_string(9000 - 15), 600, 9000 - 15},
-      {"on the second screen stays", "13500", "300", 13500, 300},
+      {"far right and below", "90000", "70000", primary, Edge::kHigh, Edge::kHigh},
+      {"far left", "-50000", "1500", primary, Edge::kLow, Edge::kKept},
+      {"above", "13500", "-99999", primary, Edge::kKept, Edge::kLow},
+      {"larger than the screen: its top-left corner on it", "90000", "-70000", tiny, Edge::kLow,
+       Edge::kLow},
+      {"partly off the left edge stays", "-300", "150", primary, Edge::kKept, Edge::kKept},
+      {"partly below stays", "600", std::to_string(9000 - 15), primary, Edge::kKept, Edge::kKept},
+      {"on the other screen stays", "3000", "300", primary, Edge::kKept, Edge::kKept},
   };
+  // One bone left of and above the skull, one right of and below it, the rest on it.
+  const std::vector<std::pair<int, std::pair<int, int>>> offsets = {{4, {105, 210}},
+                                                                    {7, {-600, -450}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fake = fake::FakeToolkit{};
     fake.programFolder = folder_;
-    fake.screens = {fake.primary, {12000, 0, 12000, 9000}};
-    WriteSettings(PoseFile({{"頭蓋骨", c.x, c.y}, {"骨盤", "105", "210"}}));
+    fake.primary = c.primary;
+    fake.screens = {other, c.primary};
+    std::vector<testing_support::StoredPosition> pose = {{"頭蓋骨", c.x, c.y}};
+    for (const auto& [bone, offset] : offsets) {
+      pose.push_back({std::string(model::BoneNames[static_cast<std::size_t>(bone - 1)]),
+                      std::to_string(offset.first), std::to_string(offset.second)});
+    }
+    WriteSettings(PoseFile(pose));
     ASSERT_FALSE(Start());
-    EXPECT_EQ(fake.Window(20).left, c.left);
-    EXPECT_EQ(fake.Window(20).top, c.top);
+    const fake::FakeWindow& skull = fake.Window(20);
     // The figure stays assembled around the skull.
-    EXPECT_EQ(fake.Window(4).left, c.left + 105);
-    EXPECT_EQ(fake.Window(4).top, c.top + 210);
+    for (int n = 1; n <= 19; ++n) {
+      std::pair<int, int> offset{0, 0};
+      for (const auto& [bone, stored] : offsets) {
+        if (bone == n) offset = stored;
+      }
+      EXPECT_EQ(fake.Window(n).left - skull.left, offset.first) << n;
+      EXPECT_EQ(fake.Window(n).top - skull.top, offset.second) << n;
+    }
+    std::int64_t left = skull.left, top = skull.top, right = left, bottom = top;
+    for (const fake::FakeWindow* w : fake.windows) {
+      left = std::min<std::int64_t>(left, w->left);
+      top = std::min<std::int64_t>(top, w->top);
+      right = std::max<std::int64_t>(right, std::int64_t{w->left} + w->width);
+      bottom = std::max<std::int64_t>(bottom, std::int64_t{w->top} + w->height);
+    }
+    auto check = [](Edge edge, std::int64_t low, std::int64_t high, std::int32_t skullAt,
+                    const std::string& stored, std::int32_t screenLow, std::int32_t room) {
+      switch (edge) {
+        case Edge::kKept:
+          EXPECT_EQ(skullAt, std::stoi(stored));
+          break;
+        case Edge::kLow:
+          EXPECT_EQ(low, screenLow);
+          break;
+        case Edge::kHigh:
+          EXPECT_EQ(high, std::int64_t{screenLow} + room);
+          EXPECT_GE(low, screenLow);
+          break;
+      }
+    };
+    check(c.horizontal, left, right, skull.left, c.x, c.primary.left, c.primary.width);
+    check(c.vertical, top, bottom, skull.top, c.y, c.primary.top, c.primary.height);
   }
 }
 

@@ -107,6 +107,32 @@ def differences(expected, shot, limit=8):
     return count, first
 
 
+def menu_row_spans(shot, window):
+    """The menu's rows from its picture, top first: [kind, first y, last y], kind "text" for an
+    item and "line" for a separator."""
+    x0, x1 = window.x + 3, window.x + window.width - 3
+    colours = {}
+    for y in range(window.y, window.y + window.height):
+        for x in range(x0, x1):
+            colours[shot.at(x, y)] = colours.get(shot.at(x, y), 0) + 1
+    background = max(colours, key=colours.get)
+    kinds = []
+    for y in range(window.y + 2, window.y + window.height - 2):
+        row = [shot.at(x, y) for x in range(x0, x1)]
+        others = [c for c in row if c != background]
+        if len(others) > 0.8 * len(row) and len(set(others)) <= 2:
+            kind = "line"
+        elif any(sum(c) < 3 * 110 for c in others):
+            kind = "text"
+        else:
+            kind = None
+        if kind and (not kinds or kinds[-1][0] != kind or y - kinds[-1][2] > 3):
+            kinds.append([kind, y, y])
+        elif kind:
+            kinds[-1][2] = y
+    return kinds
+
+
 class Instance:
     """One running program with its folder, driven by real input."""
 
@@ -254,6 +280,17 @@ class Instance:
         xdotool("key", "Return")
         self.menu_closed(menu)
 
+    def choose_by_clicking(self, command, bone=characters.SKULL):
+        """Pops the menu up from a bone and clicks the command's row: no key goes to the menu."""
+        menu = self.open_menu(bone)
+        texts = [row for row in menu_row_spans(x11.screenshot(), menu) if row[0] == "text"]
+        visible = self.commands()
+        if len(texts) != len(visible):
+            raise AssertionError(f"the menu shows {len(texts)} items, expected {visible}")
+        _, first, last = texts[visible.index(command)]
+        xdotool("mousemove", menu.x + menu.width // 2, (first + last) // 2, "click", 1)
+        self.menu_closed(menu)
+
     def barrier(self, bone=characters.SKULL):
         """Returns when every input given so far has been handled: the program shows its menu
         only after the presses before it, and closes it again on Esc."""
@@ -326,6 +363,12 @@ class Stage:
 
     def cover(self, rect):
         wid = self.target.x.create_cover(rect, COVER)
+        self.covers.append(wid)
+        return wid
+
+    def typing_window(self, rect):
+        """A window of another program that has the keyboard focus; closed with the stage."""
+        wid = self.target.x.create_typing_window(rect, COVER)
         self.covers.append(wid)
         return wid
 

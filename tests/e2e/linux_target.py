@@ -117,3 +117,53 @@ class OpenboxLinuxTarget(LinuxTarget):
             self.openbox.terminate()
             self.openbox.wait(10)
         super().end()
+
+
+class DesktopLinuxTarget(LinuxTarget):
+    """The programs under a window manager of a desktop that users run, with its default
+    settings, in a D-Bus session of its own. Its compositor paints its own backdrop, so the
+    scenarios that compare the screen with the plain background are not run here."""
+
+    display_class = x11.FramedDisplay
+    scenarios = ()
+    drag_seen_while_held = True
+    manager = ()  # the window manager's command line
+
+    def __init__(self, display, programs, work):
+        super().__init__(display, programs, work)
+        self.process = None
+
+    def begin(self):
+        env = self.environment()
+        # A home of its own: the window manager writes its settings there.
+        env["HOME"] = os.path.join(self.runtime, "home")
+        os.makedirs(env["HOME"], exist_ok=True)
+        self.process = subprocess.Popen(["dbus-run-session", "--", *self.manager], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
+
+        def managing():
+            if self.process.poll() is not None:
+                raise RuntimeError(f"{self.manager[0]} ended at start")
+            return self.x.window_manager_running()
+        wait_until(managing, 60, f"{self.manager[0]} to manage the display")
+
+    def end(self):
+        if self.process and self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGTERM)
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.process.pid, signal.SIGKILL)
+                self.process.wait()
+        super().end()
+
+
+class Xfwm4LinuxTarget(DesktopLinuxTarget):
+    name = "linux-xfwm4"
+    manager = ("xfwm4", "--replace", "--compositor=on")
+
+
+class MutterLinuxTarget(DesktopLinuxTarget):
+    name = "linux-mutter"
+    manager = ("mutter", "--x11", "--replace")

@@ -19,10 +19,11 @@ import character as characters
 import harness
 import scenarios
 import xvfb
-from linux_target import LinuxTarget, OpenboxLinuxTarget
+from linux_target import LinuxTarget, MutterLinuxTarget, OpenboxLinuxTarget, Xfwm4LinuxTarget
 from wine_target import WineTarget
 
-TARGETS = {cls.name: cls for cls in (WineTarget, LinuxTarget, OpenboxLinuxTarget)}
+TARGETS = {cls.name: cls for cls in (WineTarget, LinuxTarget, OpenboxLinuxTarget, Xfwm4LinuxTarget,
+                                      MutterLinuxTarget)}
 
 
 def make_target(options, display):

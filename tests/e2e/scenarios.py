@@ -10,7 +10,7 @@ import subprocess
 import character as characters
 import settings_file
 from character import SKULL
-from harness import DIALOG_CAPTION, composite, differences, expect
+from harness import DIALOG_CAPTION, composite, differences, expect, menu_row_spans
 from waiting import STEP_TIMEOUT, wait_until
 from x11 import xdotool
 
@@ -164,27 +164,7 @@ def presses_that_do_nothing(stage):
 
 def menu_rows(shot, window):
     """The menu's rows from its picture: "text" for an item, "line" for a separator."""
-    x0, x1 = window.x + 3, window.x + window.width - 3
-    colours = {}
-    for y in range(window.y, window.y + window.height):
-        for x in range(x0, x1):
-            colours[shot.at(x, y)] = colours.get(shot.at(x, y), 0) + 1
-    background = max(colours, key=colours.get)
-    kinds = []
-    for y in range(window.y + 2, window.y + window.height - 2):
-        row = [shot.at(x, y) for x in range(x0, x1)]
-        others = [c for c in row if c != background]
-        if len(others) > 0.8 * len(row) and len(set(others)) <= 2:
-            kind = "line"
-        elif any(sum(c) < 3 * 110 for c in others):
-            kind = "text"
-        else:
-            kind = None
-        if kind and (not kinds or kinds[-1][0] != kind or y - kinds[-1][1] > 3):
-            kinds.append([kind, y])
-        elif kind:
-            kinds[-1][1] = y
-    return [kind for kind, _ in kinds]
+    return [kind for kind, _, _ in menu_row_spans(shot, window)]
 
 
 def menu_shows_its_rows(stage):
@@ -381,6 +361,59 @@ def tooltip_names_the_bone(stage):
     expect(tip.height < 40, f"the tooltip is {tip.height} pixels high")
 
 
+def keys_reach(stage, typing, after):
+    """A key typed now reaches the user's window, which still has the focus."""
+    stage.target.x.key_presses(typing)  # only what is typed from here on
+    xdotool("key", "x")
+    wait_until(lambda: stage.target.x.key_presses(typing) == 1 or (False, hex(stage.target.x.focused())),
+               STEP_TIMEOUT, f"the typed key to reach the user's window after {after}")
+    expect(stage.target.x.focused() == typing, f"after {after} the focus is on {stage.target.x.focused():#x}")
+
+
+def the_users_window_keeps_the_keyboard(stage):
+    """Nothing the program does takes the keyboard from the window the user types in: not its
+    start-up, a click, a drag or a command chosen from the menu."""
+    width, height = stage.screen.width, stage.screen.height
+    typing = stage.typing_window((width - 320, height - 220, 300, 200))
+    instance = stage.start()
+    keys_reach(stage, typing, "the start-up")
+    instance.click(3)
+    bone = 5
+    before = instance.figure().positions()
+    instance.drag(bone, 30, 20)
+    moved = (before[bone][0] + 30, before[bone][1] + 20)
+    instance.wait_figure(lambda f: f.positions()[bone] == moved, "the dragged bone in its new place")
+    keys_reach(stage, typing, "a click and a drag")
+    instance.choose_by_clicking("集合!")
+    instance.wait_figure(lambda f: f.positions() == before, "the figure gathered again")
+    keys_reach(stage, typing, "the menu")
+
+
+def a_focused_window_over_the_figure_ends_behind_it(stage):
+    """A window that has the focus and covers where the figure will stand is behind all 20
+    bones once the program has started, and keeps the focus."""
+    positions = characters.pose_positions(settings_file.read(stage.character.shipped_pose_file))
+    left = min(x for x, _ in positions.values())
+    top = min(y for _, y in positions.values())
+    right = max(x + stage.character.size(b)[0] for b, (x, _) in positions.items())
+    bottom = max(y + stage.character.size(b)[1] for b, (_, y) in positions.items())
+    typing = stage.typing_window((left - 10, top - 10, right - left + 20, bottom - top + 20))
+    instance = stage.start()
+    wait_until(lambda: bones_in_front_of(stage, instance, typing), STEP_TIMEOUT,
+               "all 20 bones in front of the focused window")
+    keys_reach(stage, typing, "the start-up")
+
+
+def a_drag_lands_exactly_where_it_is_released(stage):
+    instance = stage.start()
+    bone = 16
+    before = instance.figure().positions()
+    instance.drag(bone, 100, 60)
+    expected = {**before, bone: (before[bone][0] + 100, before[bone][1] + 60)}
+    instance.wait_figure(lambda f: f.positions() == expected and f.stacking == list(range(1, 21)),
+                         "the bone exactly 100, 60 further, the others where they were, the skull in front")
+
+
 SCENARIOS = [
     (start_without_settings, BOTH),
     (start_with_shipped_pose, BOTH),
@@ -398,4 +431,7 @@ SCENARIOS = [
     (second_instance_runs_beside_the_first, ("OSSIA",)),
     (version_dialog, BOTH),
     (tooltip_names_the_bone, ("OSSIO",)),
+    (the_users_window_keeps_the_keyboard, ("OSSIO",)),
+    (a_focused_window_over_the_figure_ends_behind_it, ("OSSIA",)),
+    (a_drag_lands_exactly_where_it_is_released, ("OSSIO",)),
 ]

@@ -48,6 +48,16 @@ CW_BACK_PIXEL = 1 << 1
 CW_OVERRIDE_REDIRECT = 1 << 9
 PROP_MODE_REPLACE = 0
 MOTIF_HINTS_DECORATIONS = 2  # _MOTIF_WM_HINTS flags: the decorations field is set (to none)
+KEY_PRESS = 2
+KEY_PRESS_MASK = 1 << 0
+CLIENT_MESSAGE = 33
+REVERT_TO_PARENT = 2
+SUBSTRUCTURE_MASKS = (1 << 19) | (1 << 20)
+
+
+class XClientMessageEvent(Structure):
+    _fields_ = [("type", c_int), ("serial", c_ulong), ("send_event", c_int), ("display", c_void_p),
+                ("window", Window), ("message_type", Atom), ("format", c_int), ("data", c_long * 5)]
 
 
 def _load(name):
@@ -88,6 +98,11 @@ _declare(_x, "XStoreName", [c_void_p, Window, c_char_p])
 _declare(_x, "XMapRaised", [c_void_p, Window])
 _declare(_x, "XMoveWindow", [c_void_p, Window, c_int, c_int])
 _declare(_x, "XDestroyWindow", [c_void_p, Window])
+_declare(_x, "XSelectInput", [c_void_p, Window, c_long])
+_declare(_x, "XSetInputFocus", [c_void_p, Window, c_int, c_ulong])
+_declare(_x, "XGetInputFocus", [c_void_p, POINTER(Window), POINTER(c_int)])
+_declare(_x, "XCheckTypedWindowEvent", [c_void_p, Window, c_int, c_void_p])
+_declare(_x, "XSendEvent", [c_void_p, Window, c_int, c_long, c_void_p])
 _declare(_xext, "XShapeGetRectangles", [c_void_p, Window, c_int, POINTER(c_int), POINTER(c_int)],
          POINTER(XRectangle))
 
@@ -225,6 +240,43 @@ class Display:
         _x.XDestroyWindow(self._d, wid)
         _x.XSync(self._d, 0)
 
+    def create_typing_window(self, rect, rgb):
+        """Another program's window that the user types in: it has the keyboard focus, and
+        key_presses tells how many keys reached it."""
+        wid = self.create_cover(rect, rgb)
+        _x.XSelectInput(self._d, wid, KEY_PRESS_MASK)
+        self.give_focus(wid)
+        wait_until(lambda: self.focused() == wid or (False, hex(self.focused())), STEP_TIMEOUT,
+                   "the typing window to have the focus")
+        return wid
+
+    def give_focus(self, wid):
+        # As the user's click would: the window manager's way where one runs, and the server's.
+        if self.window_manager_running():
+            message = XClientMessageEvent(type=CLIENT_MESSAGE, window=wid,
+                                          message_type=self._atom("_NET_ACTIVE_WINDOW"), format=32)
+            message.data[0] = 2
+            buffer = (c_long * 24)()
+            ctypes.memmove(buffer, byref(message), ctypes.sizeof(message))
+            _x.XSendEvent(self._d, self.root, 0, SUBSTRUCTURE_MASKS, buffer)
+        _x.XSetInputFocus(self._d, wid, REVERT_TO_PARENT, 0)
+        _x.XSync(self._d, 0)
+
+    def focused(self):
+        """The window that has the keyboard focus (0 for none)."""
+        focus, revert = Window(), c_int()
+        _x.XGetInputFocus(self._d, byref(focus), byref(revert))
+        return focus.value or 0
+
+    def key_presses(self, wid):
+        """The key presses that reached the window since the last call."""
+        _x.XSync(self._d, 0)
+        buffer = (c_long * 24)()
+        count = 0
+        while _x.XCheckTypedWindowEvent(self._d, wid, KEY_PRESS, buffer):
+            count += 1
+        return count
+
 
 class FramedDisplay(Display):
     """The server as a window manager's display shows it: each managed window stands in a
@@ -234,7 +286,10 @@ class FramedDisplay(Display):
     def top_levels(self):
         result = []
         for frame in super().top_levels():
-            if frame.override_redirect or frame.pid is not None:
+            # Unframed: override-redirect, a program's own window, or a managed window that the
+            # manager left without a frame (mutter, for an undecorated one).
+            if frame.override_redirect or frame.pid is not None or \
+                    self._property(frame.id, "WM_STATE", "bytes") is not None:
                 result.append(frame)
                 continue
             for child in self._children(frame.id):

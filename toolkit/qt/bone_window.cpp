@@ -1,6 +1,5 @@
 #include "toolkit/qt/bone_window.h"
 
-#include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -9,8 +8,6 @@
 #include <QToolTip>
 #include <QWindow>
 
-#include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -21,14 +18,9 @@ namespace toolkit::qt {
 
 namespace {
 
-// The window manager's move starts only once the pointer has gone this far with the button
-// held: starting it on the press itself left openbox in its move mode after a plain click.
-constexpr int kMoveThreshold = 3;
-// How often the button is looked at while the window manager moves the window.
-constexpr int kButtonWatchMilliseconds = 20;
-// Qt reports the release once the window manager lets go of the pointer, after the window's
-// last move. Should that report go missing, the move ends this many looks after the release.
-constexpr int kReleasedPollsToEnd = 25;
+// The longest ShowMapped waits for a window manager that does not map the window (another
+// workspace, say): the program goes on without it.
+constexpr int kMapWaitMilliseconds = 2000;
 
 // The marker: a 5 x 5 pixel circle, filled red, with the default (black) border, as the
 // platform draws a shape of that size.
@@ -73,16 +65,22 @@ QRect PixelsOf(const TwipsRect& rect) {
 
 }  // namespace
 
+// An ordinary top-level window, not a tool window: Qt makes those transient for a leader window
+// it never maps, and KDE hides such windows while another program is active.
 BoneWidget::BoneWidget(const BoneWindowDesign& design, BoneWindowEvents& events)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       events_(&events),
       mouseArea_(PixelsOf(design.mouseArea)),
       marker_(ToPixels(design.marker.left), ToPixels(design.marker.top)) {
   // The window is never activated, yet its name must show when the pointer rests on it.
   setAttribute(Qt::WA_AlwaysShowToolTips);
-  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  // A visual with alpha: compositors give such undecorated windows no shadow. Every pixel
+  // inside the shape is painted opaque.
+  setAttribute(Qt::WA_TranslucentBackground);
   setGeometry(PixelsOf(design.place));
   KeepOutOfTaskBar(*this);
+  NeverTakeFocus(*this);
 }
 
 bool BoneWidget::event(QEvent* event) {
@@ -101,6 +99,21 @@ bool BoneWidget::event(QEvent* event) {
 
 BoneWidget::~BoneWidget() {
   if (moveLoop_ != nullptr) moveLoop_->quit();
+  if (mapWait_ != nullptr) mapWait_->quit();
+}
+
+// mutter stacks a newly mapped window that is not to take the focus just below the focused
+// window, when it maps it: a raise asked for before that is undone.
+void BoneWidget::ShowMapped() {
+  const bool first = !isVisible();
+  show();
+  if (!first || mapWait_ != nullptr) return;
+  QEventLoop loop;
+  mapWait_ = &loop;
+  const QPointer<BoneWidget> self(this);
+  QTimer::singleShot(kMapWaitMilliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+  if (self) mapWait_ = nullptr;
 }
 
 void BoneWidget::SetPicture(QImage picture) {
@@ -114,6 +127,7 @@ void BoneWidget::MoveMarker(QPoint topLeft) {
 }
 
 void BoneWidget::paintEvent(QPaintEvent*) {
+  if (mapWait_ != nullptr) mapWait_->quit();
   QPainter painter(this);
   if (picture_.width() < width() || picture_.height() < height()) {
     painter.fillRect(rect(), palette().window());
@@ -123,8 +137,8 @@ void BoneWidget::paintEvent(QPaintEvent*) {
 }
 
 void BoneWidget::mousePressEvent(QMouseEvent* event) {
-  // A press while the bone is being moved belongs to the move, as in the system's own move.
-  if (moveState_ != MoveState::kIdle) return;
+  // A press while the bone is being moved belongs to the move.
+  if (moveLoop_ != nullptr) return;
   const std::uint16_t button = ButtonCode(event->button());
   if (button == 0) return;  // other buttons mean nothing to a bone
   if (!mouseArea_.contains(event->position().toPoint())) return;
@@ -136,68 +150,40 @@ void BoneWidget::mousePressEvent(QMouseEvent* event) {
                        static_cast<float>(at.y() * kTwipsPerPixel));
 }
 
+// The program's own move under every window manager: the window manager's move reports no end
+// that every desktop delivers (Xwayland under mutter still reported the button held after the
+// release). The window follows the pointer's events and ends at the release event.
 void BoneWidget::RunMove() {
-  if (moveState_ != MoveState::kIdle) return;
+  if (moveLoop_ != nullptr) return;
   // Released already (the release was handled before the program asked for the move).
   if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
-  moveState_ = MoveState::kPressed;
   moveStart_ = pos();
   QEventLoop loop;
   moveLoop_ = &loop;
   const QPointer<BoneWidget> self(this);
+  grabMouse();
   loop.exec();
   if (!self) return;
   moveLoop_ = nullptr;
-  if (moveState_ == MoveState::kManualMove) releaseMouse();
-  if (moveState_ == MoveState::kSystemMove) {
-    buttonWatch_->stop();
-    // Where the window manager dropped the window, plus the pixels before its move began.
-    // Asked of the X server, so that Left and Top tell the new place at once.
-    const QPoint dropped = ScreenPosition(*this).value_or(pos()) + systemMoveLag_;
-    if (dropped != pos()) move(dropped);
-  }
-  moveState_ = MoveState::kIdle;
+  releaseMouse();
 }
 
+void BoneWidget::Follow(QPoint pointer) { move(moveStart_ + (pointer - pressGlobal_)); }
+
 void BoneWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (moveState_ == MoveState::kIdle || moveState_ == MoveState::kSystemMove) return;
+  if (moveLoop_ == nullptr) return;
   if (!(event->buttons() & Qt::LeftButton)) {  // the release went elsewhere
     EndMove();
     return;
   }
-  const QPoint moved = event->globalPosition().toPoint() - pressGlobal_;
-  if (moveState_ == MoveState::kPressed) {
-    if (std::max(std::abs(moved.x()), std::abs(moved.y())) < kMoveThreshold) return;
-    // The window manager moves the window by what the pointer travels from here on; the
-    // first few pixels are added when it drops the window.
-    systemMoveLag_ = QCursor::pos() - pressGlobal_;
-    if (windowHandle() != nullptr && windowHandle()->startSystemMove()) {
-      moveState_ = MoveState::kSystemMove;
-      // The window manager holds the pointer now; its release may not reach us.
-      if (buttonWatch_ == nullptr) {
-        buttonWatch_ = new QTimer(this);
-        buttonWatch_->setInterval(kButtonWatchMilliseconds);
-        QObject::connect(buttonWatch_, &QTimer::timeout, this, [this] {
-          if (LeftButtonHeld()) {
-            releasedPolls_ = 0;
-          } else if (++releasedPolls_ >= kReleasedPollsToEnd) {
-            EndMove();
-          }
-        });
-      }
-      releasedPolls_ = 0;
-      buttonWatch_->start();
-      return;
-    }
-    // No window manager: follow the pointer ourselves until the release.
-    moveState_ = MoveState::kManualMove;
-    grabMouse();
-  }
-  move(moveStart_ + moved);
+  Follow(event->globalPosition().toPoint());
 }
 
 void BoneWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && moveState_ != MoveState::kIdle) EndMove();
+  if (event->button() != Qt::LeftButton || moveLoop_ == nullptr) return;
+  // Where the pointer was released, even if no motion was reported for its last pixels.
+  Follow(event->globalPosition().toPoint());
+  EndMove();
 }
 
 void BoneWidget::EndMove() {
@@ -278,10 +264,10 @@ void QtBoneWindow::Move(Twips left, Twips top) {
 }
 
 void QtBoneWindow::Show() {
-  if (widget_) widget_->show();
+  if (widget_) widget_->ShowMapped();
 }
 void QtBoneWindow::BringToFront() {
-  if (widget_) widget_->raise();
+  if (widget_) RaiseWindow(*widget_);
 }
 
 bool QtBoneWindow::SetRegion(std::unique_ptr<Region> region) {

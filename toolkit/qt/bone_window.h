@@ -1,6 +1,7 @@
 #pragma once
 // The bone window on Qt: a borderless, masked top-level widget that draws its picture 1:1,
-// with a transparent mouse area (tooltip, presses) and the marker.
+// with a transparent mouse area (tooltip, presses) and the marker. It never takes the keyboard
+// focus, and it moves itself with the pointer.
 
 #include <QImage>
 #include <QPointer>
@@ -12,7 +13,6 @@
 #include "toolkit/toolkit.h"
 
 class QEventLoop;
-class QTimer;
 
 namespace toolkit::qt {
 
@@ -31,8 +31,13 @@ class BoneWidget final : public QWidget {
   void MoveMarker(QPoint topLeft);
   QPoint Marker() const { return marker_; }
 
-  // The move with the pointer; returns after the left button is released.
+  // The move with the pointer; returns at the left button's release, the window where the
+  // pointer put it.
   void RunMove();
+  // Shows the window; the first time, returns once it has been drawn on the screen (the window
+  // manager has mapped it), so that bringing it to the front comes after the window manager's
+  // own stacking of a new window.
+  void ShowMapped();
   // The program no longer listens: the window is being unloaded.
   void Detach() { events_ = nullptr; }
 
@@ -44,7 +49,7 @@ class BoneWidget final : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  enum class MoveState { kIdle, kPressed, kSystemMove, kManualMove };
+  void Follow(QPoint pointer);
   void EndMove();
 
   BoneWindowEvents* events_;
@@ -54,11 +59,8 @@ class BoneWidget final : public QWidget {
   QPoint marker_;
   QPoint pressGlobal_;  // where the last press went down, screen pixels
   QPoint moveStart_;    // the window's place when the move began
-  QPoint systemMoveLag_;  // what the pointer had travelled when the window manager took over
-  MoveState moveState_ = MoveState::kIdle;
-  QEventLoop* moveLoop_ = nullptr;
-  QTimer* buttonWatch_ = nullptr;  // only while the window manager moves the window
-  int releasedPolls_ = 0;
+  QEventLoop* moveLoop_ = nullptr;  // while the window follows the pointer
+  QEventLoop* mapWait_ = nullptr;   // while ShowMapped waits for the first paint
 };
 
 class QtRegion final : public Region {

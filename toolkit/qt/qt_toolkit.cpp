@@ -102,7 +102,11 @@ void QtToolkit::ShowModalDialog(const DialogLayout& layout) {
     dialog.move(area.x() + (area.width() - dialog.width()) / 2,
                 area.y() + (area.height() - dialog.height()) / 2);
   }
+  // The dialog takes the keyboard while it is open (it has a button); then the window the user
+  // was typing in has it again.
+  const unsigned long focused = FocusedWindow();
   dialog.exec();
+  GiveFocusBack(focused);
 }
 
 void QtToolkit::ShowMessage(std::string_view text, std::string_view caption) {
@@ -126,8 +130,7 @@ void QtToolkit::Sleep(unsigned milliseconds) {
 TwipsRect QtToolkit::PrimaryScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return {};
-  const QRect area = screen->geometry();
-  return {0, 0, ToTwips(area.width()), ToTwips(area.height())};
+  return TwipsOf(screen->geometry());
 }
 
 std::vector<TwipsRect> QtToolkit::Screens() {

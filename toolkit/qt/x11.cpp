@@ -2,9 +2,13 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -18,6 +22,11 @@ xcb_connection_t* Connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
+xcb_window_t Root(xcb_connection_t* connection) {
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  return screen != nullptr ? screen->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
 xcb_atom_t Intern(xcb_connection_t* connection, const char* name) {
   xcb_intern_atom_cookie_t cookie =
       xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
@@ -28,57 +37,140 @@ xcb_atom_t Intern(xcb_connection_t* connection, const char* name) {
   return atom;
 }
 
-struct StateAtoms {
-  xcb_atom_t state = XCB_ATOM_NONE;
-  xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
-  xcb_atom_t skipPager = XCB_ATOM_NONE;
+struct Atoms {
+  xcb_atom_t state, skipTaskbar, skipPager;
+  xcb_atom_t protocols, takeFocus;
+  xcb_atom_t supported, supportingCheck, restack;
 };
 
-const StateAtoms& Atoms(xcb_connection_t* connection) {
-  static const StateAtoms atoms = {Intern(connection, "_NET_WM_STATE"),
-                                   Intern(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                   Intern(connection, "_NET_WM_STATE_SKIP_PAGER")};
+const Atoms& AtomsOf(xcb_connection_t* connection) {
+  static const Atoms atoms = {
+      Intern(connection, "_NET_WM_STATE"),          Intern(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+      Intern(connection, "_NET_WM_STATE_SKIP_PAGER"), Intern(connection, "WM_PROTOCOLS"),
+      Intern(connection, "WM_TAKE_FOCUS"),          Intern(connection, "_NET_SUPPORTED"),
+      Intern(connection, "_NET_SUPPORTING_WM_CHECK"), Intern(connection, "_NET_RESTACK_WINDOW"),
+  };
   return atoms;
 }
+
+// A property's 32-bit values; nothing if the window has no such property of that type.
+std::optional<std::vector<std::uint32_t>> Values(xcb_connection_t* connection, xcb_window_t window,
+                                                 xcb_atom_t property, xcb_atom_t type) {
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr);
+  if (reply == nullptr) return std::nullopt;
+  std::optional<std::vector<std::uint32_t>> values;
+  if (reply->format == 32 && reply->type == type) {
+    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    values.emplace(data, data + xcb_get_property_value_length(reply) / 4);
+  }
+  std::free(reply);
+  return values;
+}
+
+// A window manager runs (its check window names itself) and offers _NET_RESTACK_WINDOW.
+bool WindowManagerRestacks(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t root) {
+  const auto check = Values(connection, root, atoms.supportingCheck, XCB_ATOM_WINDOW);
+  if (!check || check->empty()) return false;
+  const auto self = Values(connection, (*check)[0], atoms.supportingCheck, XCB_ATOM_WINDOW);
+  if (!self || self->empty() || (*self)[0] != (*check)[0]) return false;  // left by an ended one
+  const auto supported = Values(connection, root, atoms.supported, XCB_ATOM_ATOM);
+  if (!supported) return false;
+  for (const std::uint32_t atom : *supported) {
+    if (atom == atoms.restack) return true;
+  }
+  return false;
+}
+
+// WM_HINTS as 32-bit fields: flags, input, ...; the flag that makes "input" count.
+constexpr std::uint32_t kInputHint = 1;
+constexpr std::size_t kWmHintsFields = 9;
 
 }  // namespace
 
 void KeepOutOfTaskBar(QWidget& window) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) return;
-  const StateAtoms& atoms = Atoms(connection);
-  if (atoms.state == XCB_ATOM_NONE) return;
-  const xcb_atom_t states[] = {atoms.skipTaskbar, atoms.skipPager};
+  const Atoms& atoms = AtomsOf(connection);
   const auto id = static_cast<xcb_window_t>(window.winId());  // creates the native window
-  xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, atoms.state, XCB_ATOM_ATOM, 32, 2,
-                      states);
+  const std::array<xcb_atom_t, 2> states = {atoms.skipTaskbar, atoms.skipPager};
+  xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, atoms.state, XCB_ATOM_ATOM, 32,
+                      states.size(), states.data());
 }
 
-bool LeftButtonHeld() {
+void NeverTakeFocus(QWidget& window) {
   xcb_connection_t* connection = Connection();
-  if (connection == nullptr) return false;
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-  if (screen == nullptr) return false;
-  xcb_query_pointer_reply_t* reply =
-      xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr);
-  if (reply == nullptr) return false;
-  const bool held = (reply->mask & XCB_BUTTON_MASK_1) != 0;
-  std::free(reply);
-  return held;
-}
-
-std::optional<QPoint> ScreenPosition(const QWidget& window) {
-  xcb_connection_t* connection = Connection();
-  if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created)) return std::nullopt;
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-  if (screen == nullptr) return std::nullopt;
+  if (connection == nullptr) return;
+  const Atoms& atoms = AtomsOf(connection);
   const auto id = static_cast<xcb_window_t>(window.winId());
-  xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
-      connection, xcb_translate_coordinates(connection, id, screen->root, 0, 0), nullptr);
-  if (reply == nullptr) return std::nullopt;
-  const QPoint position(reply->dst_x, reply->dst_y);
+  // Input false and no WM_TAKE_FOCUS: the window manager never gives the window the focus, so a
+  // press on a bone leaves it with the window the user is typing in.
+  std::vector<std::uint32_t> hints =
+      Values(connection, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS).value_or(std::vector<std::uint32_t>{});
+  hints.resize(std::max(hints.size(), kWmHintsFields), 0);
+  hints[0] |= kInputHint;
+  hints[1] = 0;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
+                      32, static_cast<std::uint32_t>(hints.size()), hints.data());
+  if (auto protocols = Values(connection, id, atoms.protocols, XCB_ATOM_ATOM)) {
+    std::erase(*protocols, atoms.takeFocus);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atoms.protocols, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(protocols->size()), protocols->data());
+  }
+}
+
+void RaiseWindow(QWidget& window) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created)) {
+    window.raise();
+    return;
+  }
+  const Atoms& atoms = AtomsOf(connection);
+  const xcb_window_t root = Root(connection);
+  if (!WindowManagerRestacks(connection, atoms, root)) {
+    window.raise();
+    return;
+  }
+  // Source indication 2: a pager's request, which window managers carry out as the user's.
+  constexpr std::uint32_t kFromPager = 2;
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(window.winId());
+  message.type = atoms.restack;
+  message.data.data32[0] = kFromPager;
+  message.data.data32[1] = XCB_WINDOW_NONE;  // no sibling: to the top of its layer
+  message.data.data32[2] = XCB_STACK_MODE_ABOVE;
+  xcb_send_event(connection, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+}
+
+unsigned long FocusedWindow() {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return 0;
+  xcb_get_input_focus_reply_t* reply =
+      xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+  if (reply == nullptr) return 0;
+  const xcb_window_t focus = reply->focus;
   std::free(reply);
-  return position;
+  // None and PointerRoot are no window to give the focus back to.
+  return focus == XCB_INPUT_FOCUS_POINTER_ROOT ? 0 : focus;
+}
+
+void GiveFocusBack(unsigned long window) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr || window == 0) return;
+  const unsigned long now = FocusedWindow();
+  // Taken meanwhile by another window (the window manager's choice, say): left there.
+  if (now != 0 && now != Root(connection) && QWidget::find(static_cast<WId>(now)) == nullptr) {
+    return;
+  }
+  // Fails harmlessly (an error event Qt ignores) if the window has gone meanwhile.
+  xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window),
+                      XCB_CURRENT_TIME);
+  xcb_flush(connection);
 }
 
 void FlushX11() {

@@ -1,10 +1,6 @@
 #pragma once
-// The few things Qt does not say about X11: task-bar and pager entries, and the real state
-// of the pointer's buttons while the window manager owns the pointer.
-
-#include <QPoint>
-
-#include <optional>
+// The few things Qt does not say about X11: task-bar and pager entries, the focus model of a
+// window that never takes the keyboard, and a raise that window managers honour.
 
 class QWidget;
 
@@ -15,13 +11,19 @@ namespace toolkit::qt {
 // and Qt keeps states it does not manage itself.
 void KeepOutOfTaskBar(QWidget& window);
 
-// True while the left button is held, asked of the X server (not Qt's idea of it). Without an
-// X11 connection: false.
-bool LeftButtonHeld();
+// The keyboard focus never goes to the window: WM_HINTS input false and no WM_TAKE_FOCUS (the
+// "no input" model). Call before the first show().
+void NeverTakeFocus(QWidget& window);
 
-// Where the window's top-left corner stands on the screen now, asked of the X server: after the
-// window manager's move, Qt learns the final place only some events later.
-std::optional<QPoint> ScreenPosition(const QWidget& window);
+// The window that has the keyboard focus now (0: none); and giving it back to it after a
+// window of ours that had taken it has closed, unless another window has it by then.
+unsigned long FocusedWindow();
+void GiveFocusBack(unsigned long window);
+
+// Brings the window to the front of the stacking order. Under a window manager that offers
+// _NET_RESTACK_WINDOW, asks it as a pager would: window managers refuse a plain raise from a
+// program that is not active. Without one, raises the window itself.
+void RaiseWindow(QWidget& window);
 
 // Sends whatever is queued for the X server.
 void FlushX11();

@@ -18,6 +18,13 @@ RECT PixelsOf(const TwipsRect& place) {
           ToPixels(place.top + place.height)};
 }
 
+// Where the pointer was when the message being handled was posted, screen pixels: a message's
+// own coordinates are relative to where the window stood then.
+POINT MessagePoint() {
+  const DWORD at = GetMessagePos();
+  return {GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+}
+
 }  // namespace
 
 Win32BoneWindow::Win32BoneWindow(const BoneWindowDesign& design, BoneWindowEvents& events,
@@ -32,7 +39,9 @@ Win32BoneWindow::Win32BoneWindow(const BoneWindowDesign& design, BoneWindowEvent
   RegisterClassOnce(kClassName, 0, LoadCursorW(nullptr, IDC_ARROW));
   const RECT place = PixelsOf(design.place);
   hiddenRect_ = place;
-  if (!Create(WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, place.left, place.top,
+  // WS_EX_NOACTIVATE: never the foreground window. Under Wine an activated unmanaged window
+  // also becomes a window-manager window for good (listed, stacked below the others).
+  if (!Create(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName, L"", WS_POPUP, place.left, place.top,
               place.right - place.left, place.bottom - place.top, nullptr)) {
     throw std::runtime_error("The bone window could not be created.");
   }
@@ -155,12 +164,36 @@ void Win32BoneWindow::MoveMarker(Twips left, Twips top) {
   InvalidateRect(Handle(), &now, FALSE);
 }
 
+// The window's own move rather than the system's title-bar move (WM_NCLBUTTONDOWN with
+// HTCAPTION), which activates the window it moves. The window follows the pointer's messages
+// while it has the mouse, and the move ends at the release.
 void Win32BoneWindow::BeginSystemMove() {
-  // The press gave the window the mouse; the system's move takes it from here, as a drag of
-  // the title bar, and returns when the button is released. Neither result matters.
-  ReleaseCapture();
-  SendMessageW(Handle(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+  if (moving_) return;
+  // Released already: the key state is the one of the press being handled.
+  if (GetKeyState(VK_LBUTTON) >= 0) return;
+  const RECT rect = WindowRect();
+  moveStart_ = {rect.left, rect.top};
+  moving_ = true;
+  SetCapture(Handle());
+  MSG message;
+  while (moving_ && GetCapture() == Handle()) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got <= 0) {
+      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));  // for the message loop
+      break;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  moving_ = false;
+  if (GetCapture() == Handle()) ReleaseCapture();
 }
+
+void Win32BoneWindow::Follow(POINT pointer) {
+  PlaceWindow(moveStart_.x + pointer.x - pressAt_.x, moveStart_.y + pointer.y - pressAt_.y);
+}
+
+void Win32BoneWindow::EndMove() { moving_ = false; }
 
 void Win32BoneWindow::Unload() {
   toolTips_.Remove(Handle());
@@ -178,7 +211,28 @@ LRESULT Win32BoneWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_ERASEBKGND:
       return 1;  // Paint covers the whole window
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    case WM_MOUSEMOVE:
+      if (moving_) {
+        if (wParam & MK_LBUTTON) {
+          Follow(MessagePoint());
+        } else {
+          EndMove();  // the release went elsewhere
+        }
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (moving_) {
+        Follow(MessagePoint());
+        EndMove();
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      EndMove();
+      return 0;
     case WM_LBUTTONDOWN:
+      pressAt_ = MessagePoint();
       OnButtonDown(kLeftButton, wParam, lParam);
       return 0;
     case WM_RBUTTONDOWN:

@@ -1,7 +1,8 @@
 #pragma once
 // A bone window: a borderless tool window without task-bar button, cut to its region, with
 // the picture at its top-left corner, a transparent mouse area (tooltip and presses) and a red
-// marker.
+// marker. It is never activated: a press, a drag or the menu leave the keyboard focus where the
+// user has it.
 
 #include <vector>
 
@@ -69,6 +70,8 @@ class Win32BoneWindow final : public BoneWindow, private Window {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPaint();
   void OnButtonDown(std::uint16_t button, WPARAM keys, LPARAM point);
+  void Follow(POINT pointer);
+  void EndMove();
   void Paint(HDC dc) const;
 
   RECT WindowRect() const;
@@ -87,6 +90,11 @@ class Win32BoneWindow final : public BoneWindow, private Window {
   TwipsRect marker_;
   bool shown_ = false;
   RECT hiddenRect_{};  // the place and size to show the window with
+  // The window's own move: where the press went down (screen pixels) and where the window
+  // stood then; moving_ while it follows the pointer.
+  POINT pressAt_{};
+  POINT moveStart_{};
+  bool moving_ = false;
 };
 
 }  // namespace toolkit::win32

@@ -101,9 +101,8 @@ std::unique_ptr<Region> Win32Toolkit::CreateRegion(model::OutlineBlock block) {
   return std::make_unique<Win32Region>(std::move(region));
 }
 
-std::optional<std::size_t> Win32Toolkit::PopupMenu(BoneWindow& owner,
+std::optional<std::size_t> Win32Toolkit::PopupMenu(BoneWindow&,
                                                    std::span<const MenuItem> items) {
-  const HWND window = static_cast<Win32BoneWindow&>(owner).Handle();  // every bone here is ours
   UniqueMenu menu(CreatePopupMenu());
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (!items[i].visible) continue;
@@ -113,14 +112,19 @@ std::optional<std::size_t> Win32Toolkit::PopupMenu(BoneWindow& owner,
       AppendMenuW(menu.Get(), MF_STRING, i + 1, Widen(items[i].caption).c_str());
     }
   }
-  // Foreground first, so that a click elsewhere closes the menu; the posted message after it
-  // lets the menu close properly when it is opened again at once.
-  SetForegroundWindow(window);
+  // The menu needs a foreground window of its own, or a click elsewhere does not close it: the
+  // hidden program window, not the bone (a bone is never activated). The posted message after
+  // it lets the menu close properly when it is opened again at once. Then the window the user
+  // had in front has the foreground again.
+  const HWND previous = GetForegroundWindow();
+  const HWND program = programWindow_.Handle();
+  SetForegroundWindow(program);
   POINT pointer{};
   GetCursorPos(&pointer);
   const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON,
-                                                       pointer.x, pointer.y, 0, window, nullptr));
-  PostMessageW(window, WM_NULL, 0, 0);
+                                                       pointer.x, pointer.y, 0, program, nullptr));
+  PostMessageW(program, WM_NULL, 0, 0);
+  GiveForegroundBack(previous);
   if (chosen == 0) return std::nullopt;
   return chosen - 1;
 }
@@ -135,8 +139,23 @@ void Win32Toolkit::ShowModalDialog(const DialogLayout& layout) {
     }
   }
   LayoutDialog dialog(layout, icon_.Get());
+  // The dialog takes the foreground while it is open (it has a button); when it closes, the
+  // system activates its owner, the hidden program window, which must not keep it (Alt+F4
+  // there would end the program unsaved).
+  const HWND previous = GetForegroundWindow();
   dialog.ShowModal(programWindow_.Handle());
   for (const HWND bone : disabled) EnableWindow(bone, TRUE);
+  GiveForegroundBack(previous);
+}
+
+void Win32Toolkit::GiveForegroundBack(HWND previous) {
+  const HWND program = programWindow_.Handle();
+  if (previous != nullptr && previous != program && IsWindow(previous)) {
+    SetForegroundWindow(previous);
+  } else if (GetForegroundWindow() == program) {
+    // Nothing of the user's was in front: the desktop then.
+    SetForegroundWindow(GetShellWindow() != nullptr ? GetShellWindow() : GetDesktopWindow());
+  }
 }
 
 void Win32Toolkit::ShowMessage(std::string_view text, std::string_view caption) {
@@ -159,7 +178,13 @@ void Win32Toolkit::DoEvents() {
 void Win32Toolkit::Sleep(unsigned milliseconds) { ::Sleep(milliseconds); }
 
 TwipsRect Win32Toolkit::PrimaryScreen() {
-  return {0, 0, ToTwips(GetSystemMetrics(SM_CXSCREEN)), ToTwips(GetSystemMetrics(SM_CYSCREEN))};
+  // Windows puts the primary monitor's corner at 0, 0; asked all the same, not assumed.
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info)) {
+    return {0, 0, ToTwips(GetSystemMetrics(SM_CXSCREEN)), ToTwips(GetSystemMetrics(SM_CYSCREEN))};
+  }
+  return TwipsOf(info.rcMonitor);
 }
 
 std::vector<TwipsRect> Win32Toolkit::Screens() {

@@ -14,7 +14,8 @@
 namespace toolkit::win32 {
 
 // A hidden top-level window (not message-only, so that it takes part in the session's end):
-// it hears the session end and owns the dialogs, which keeps them off the task bar.
+// it hears the session end, owns the dialogs, which keeps them off the task bar, and is the
+// foreground window while the menu is open.
 class ProgramWindow final : public Window {
  public:
   ProgramWindow();
@@ -61,6 +62,10 @@ class Win32Toolkit final : public Toolkit {
   ProgramWindow programWindow_;
   UniqueIcon icon_;
   BoneList bones_;
+
+  // After the menu or the dialog: the foreground to the window that had it, never left on the
+  // hidden program window.
+  void GiveForegroundBack(HWND previous);
 };
 
 // Everything after the program's own name on a command line, as Windows splits off argv[0],

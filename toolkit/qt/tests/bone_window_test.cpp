@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <vector>
 
@@ -27,12 +29,17 @@ class Recorder final : public BoneWindowEvents {
   std::vector<Press> presses;
 };
 
-TEST(QtBoneWindow, IsABorderlessToolWindowThatShowsTooltipsUnactivated) {
+TEST(QtBoneWindow, IsABorderlessOrdinaryWindowThatNeverTakesTheFocusAndShowsTooltips) {
   Recorder events;
   QtBoneWindow window(kDesign, events);
   const Qt::WindowFlags flags = window.Widget()->windowFlags();
   EXPECT_TRUE(flags & Qt::FramelessWindowHint);
-  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+  // Not a tool window: desktops hide those of inactive programs.
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
+  EXPECT_TRUE(flags & Qt::WindowDoesNotAcceptFocus);
+  EXPECT_TRUE(window.Widget()->testAttribute(Qt::WA_ShowWithoutActivating));
+  // A visual with alpha, which compositors leave without a shadow.
+  EXPECT_TRUE(window.Widget()->testAttribute(Qt::WA_TranslucentBackground));
   EXPECT_TRUE(window.Widget()->testAttribute(Qt::WA_AlwaysShowToolTips));
   window.SetToolTip("頭蓋骨");
   EXPECT_EQ(window.Widget()->ToolTipText(), QString::fromUtf8("頭蓋骨"));
@@ -67,6 +74,52 @@ TEST(QtBoneWindow, ReportsEveryModifierCombinationAsTheShiftState) {
     ASSERT_EQ(events.presses.size(), 1u) << c.code << "/" << c.shift;
     EXPECT_EQ(events.presses[0], (Press{c.code, c.shift, 45.0f, 105.0f}));
   }
+}
+
+// Starts the move from the press, as the program does with a left press.
+class MoveOnPress final : public BoneWindowEvents {
+ public:
+  void OnMouseDown(std::uint16_t button, std::uint16_t, float, float) override {
+    if (button == kLeftButton && window != nullptr) window->BeginSystemMove();
+    ++moves;
+  }
+  BoneWindow* window = nullptr;
+  int moves = 0;
+};
+
+TEST(QtBoneWindow, AMoveFollowsThePointerAndEndsAtTheReleaseAtOnce) {
+  MoveOnPress events;
+  QtBoneWindow window(kDesign, events);
+  events.window = &window;
+  window.Move(1500, 3000);  // 100, 200 pixels
+  window.SetWidth(480);
+  window.SetHeight(660);
+  window.MoveMouseArea(0, 0, 480, 660);
+  QWidget* widget = window.Widget();
+  widget->show();
+  QWindow* native = widget->windowHandle();
+  ASSERT_NE(native, nullptr);
+  // The pointer at a point of the screen, given in the window's coordinates of the moment.
+  auto local = [&](QPoint screen) { return screen - widget->pos(); };
+  std::vector<QPoint> followed;
+  const QPoint press(103, 207);
+  const std::vector<QPoint> path = {{110, 210}, {153, 237}, {195, 262}};
+  const QPoint release(203, 267);  // +100, +60; its last pixels without a motion event
+  QTimer::singleShot(0, [&] {
+    for (const QPoint& p : path) {
+      QTest::mouseMove(native, local(p));
+      followed.push_back(widget->pos());
+    }
+    QTest::mouseRelease(native, Qt::LeftButton, {}, local(release));
+  });
+  QTest::mousePress(native, Qt::LeftButton, {}, local(press));
+  // The press handler returned: the move ended at the release, where the pointer let go.
+  EXPECT_EQ(events.moves, 1);
+  const std::vector<QPoint> expected = {{107, 203}, {150, 230}, {192, 255}};
+  EXPECT_EQ(followed, expected);
+  EXPECT_EQ(widget->pos(), QPoint(200, 260));
+  EXPECT_EQ(window.Left(), 3000);
+  EXPECT_EQ(window.Top(), 3900);
 }
 
 TEST(QtBoneWindow, IgnoresButtonsABoneDoesNotKnow) {

@@ -49,6 +49,8 @@ class Win32Toolkit final : public Toolkit {
   TwipsRect PrimaryScreen() override;
   std::vector<TwipsRect> Screens() override;
 
+  void SetScale(int scale) override { fixedScale_ = scale; }
+
   void SetPlatformUnloadHandler(std::function<void()> handler) override;
   [[noreturn]] void EndProgram() override;
 
@@ -61,6 +63,7 @@ class Win32Toolkit final : public Toolkit {
   ProgramWindow programWindow_;
   UniqueIcon icon_;
   BoneList bones_;
+  int fixedScale_ = 0;
 };
 
 // Everything after the program's own name on a command line, as Windows splits off argv[0],

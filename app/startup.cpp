@@ -12,6 +12,7 @@
 #include "model/number_rule.h"
 #include "model/position_file.h"
 #include "model/region_table.h"
+#include "model/scale_setting.h"
 
 namespace app {
 
@@ -106,6 +107,8 @@ void Program::State::Main() {
   if (setupMode_) Menu().SetVisible(MenuItemId::mSave, true);
   // Decided once, before the first read: it may seed the user's settings from the shipped pose.
   settingsFolder_ = model::SettingsFolder(toolkit_.ProgramFolder());
+  // Before any window or screen size: the user's own scale, if the file fixes one.
+  toolkit_.SetScale(model::ReadScaleSetting(settingsFolder_));
 
   // BoneNames, BoneOrder, IniName and RegionTable are constant data of the program.
   const std::string_view skullSection = model::BoneNames[model::kSkull - 1];

@@ -1,7 +1,9 @@
 #pragma once
 // The one seam to the platform: what the program relies on from its forms toolkit.
-// Positions and sizes are in twips (15 to the pixel); each implementation converts with
-// round-half-even. No platform type crosses this interface.
+// Positions and sizes are in twips (15 to the pixel at scale 1); each implementation converts
+// with the helpers of twips.h at the window's whole-number scale, so the same twips stand at
+// the same place relative to the skeleton at every display scale. No platform type crosses
+// this interface.
 
 #include <cstdint>
 #include <filesystem>
@@ -46,7 +48,8 @@ class BoneWindowEvents {
   ~BoneWindowEvents() = default;
 };
 
-// A window shape made from an outline block; owned by the window once set.
+// A window shape made from an outline block, in the picture's pixels; owned by the window
+// once set, which scales it with its picture (and again whenever its scale changes).
 class Region {
  public:
   virtual ~Region() = default;
@@ -62,7 +65,8 @@ struct BoneWindowDesign {
 
 // A borderless top-level window without task-bar button, showing a picture at its top-left
 // corner, with a transparent mouse area (tooltip, presses) and a red marker. Created hidden as
-// designed.
+// designed. At scale s every picture pixel is an s x s block of device pixels, never smoothed,
+// and the region's rectangles are s times theirs.
 class BoneWindow {
  public:
   virtual ~BoneWindow() = default;
@@ -171,6 +175,10 @@ class Toolkit {
   virtual TwipsRect PrimaryScreen() = 0;
   // Every screen's area on the desktop.
   virtual std::vector<TwipsRect> Screens() = 0;
+
+  // Fixes the bones' scale (1 or more) for the windows created afterwards and for the
+  // screens' sizes in twips; 0 (the default) takes each display's own.
+  virtual void SetScale(int scale) = 0;
 
   // The handler the platform runs when it ends the program itself (session end, a signal):
   // the same end of the program as Exit's, but nothing is saved.

@@ -133,6 +133,41 @@ TEST_F(StartupTest, PlacesEveryBoneAtTheSkullPlusItsOffset) {
   }
 }
 
+TEST_F(StartupTest, TheScaleSettingFixesTheScaleBeforeAnyWindowExists) {
+  const std::pair<std::string, int> cases[] = {{"3", 3}, {"0", 2}, {"7", 2}};
+  for (const auto& [value, scale] : cases) {
+    SCOPED_TRACE(value);
+    fake = fake::FakeToolkit{};
+    fake.programFolder = folder_;
+    fake.displayScale = 2;
+    WriteSettings("[Options]\r\nScale=" + value + "\r\n" + PoseFile({{"頭蓋骨", "1500", "900"}}));
+    ASSERT_FALSE(Start());
+    EXPECT_EQ(fake.log.front(), "scale " + std::to_string(value == "3" ? 3 : 0));
+    for (fake::FakeWindow* window : fake.windows) EXPECT_EQ(window->scale, scale);
+    EXPECT_EQ(fake.Window(20).left, 1500);
+  }
+}
+
+// The file holds twips, not pixels: a pose read and saved again at any scale is the same pose.
+TEST_F(StartupTest, APoseSavedAtAnyScaleHoldsTheTwipsItWasReadWith) {
+  const std::string pose =
+      PoseFile({{"背骨", "-450", "600"}, {"鎖骨", "15", "-30"}, {"頭蓋骨", "1500", "900"}});
+  for (const int scale : {1, 2, 3}) {
+    SCOPED_TRACE(scale);
+    fake = fake::FakeToolkit{};
+    fake.programFolder = folder_;
+    fake.commandLine = "/setup";
+    fake.displayScale = scale;
+    WriteSettings(pose);
+    ASSERT_FALSE(Start());
+    ASSERT_FALSE(Choose(20, "位置情報取得"));
+    const std::string saved = Settings().value();
+    for (const char* expected : {"X=-450\r\nY=600", "X=15\r\nY=-30", "X=1500\r\nY=900"}) {
+      EXPECT_NE(saved.find(expected), std::string::npos) << expected;
+    }
+  }
+}
+
 TEST_F(StartupTest, OffsetsStayInTheWindowsAndTheSkullHasNone) {
   WriteSettings(PoseFile({{"背骨", "-450", "600"}, {"頭蓋骨", "1500", "900"}}) + "[" +
                 model::ToShiftJis("頭蓋骨").value() + "]\r\n");

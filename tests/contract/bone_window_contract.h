@@ -8,6 +8,13 @@
 //     // The user presses a button at a pixel of the window (window coordinates).
 //     void Press(toolkit::BoneWindow& window, std::uint16_t button, std::uint16_t shift,
 //                int x, int y);
+//     // Where the window stands and how large it is, in device pixels.
+//     contract::DeviceRect Pixels(toolkit::BoneWindow& window);
+//     // Whether the device pixel (window coordinates) lies inside the window's shape.
+//     bool InShape(toolkit::BoneWindow& window, int x, int y);
+//     // The device pixels the window draws, rows from the top; nothing from an implementation
+//     // that draws nothing (the fake).
+//     std::optional<contract::Drawing> Drawn(toolkit::BoneWindow& window);
 //   };
 //   INSTANTIATE_TYPED_TEST_SUITE_P(Win32, BoneWindowContract, Win32Driver);
 
@@ -16,12 +23,25 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/outline_record.h"
+#include "model/picture.h"
 #include "toolkit/toolkit.h"
 
 namespace contract {
+
+struct DeviceRect {
+  int x, y, width, height;
+  friend bool operator==(const DeviceRect&, const DeviceRect&) = default;
+};
+
+using Drawing = std::vector<std::vector<model::Rgb>>;
+
+inline std::ostream& operator<<(std::ostream& out, const DeviceRect& r) {
+  return out << r.x << ", " << r.y << " " << r.width << " x " << r.height;
+}
 
 struct ReportedPress {
   std::uint16_t button, shift;
@@ -46,11 +66,34 @@ inline constexpr toolkit::BoneWindowDesign kDesign{
     {3465, 2355, 75, 75},
 };
 
+// A 5 x 5 bone: key colour (0) outside, and its outline in band form, as the outline tool
+// derives it.
+inline constexpr std::array<std::uint8_t, 25> kBonePixels = {
+    0, 1, 1, 0, 0,  //
+    0, 1, 3, 1, 0,  //
+    0, 0, 2, 0, 0,  //
+    4, 2, 2, 2, 4,  //
+    0, 0, 2, 0, 0,  //
+};
+inline constexpr model::Picture kBone{5, 5, kBonePixels.data()};
+
+inline model::OutlineRecord<5> BoneOutline() {
+  model::OutlineRecord<5> record{};
+  record.rdh = {32, model::RDH_RECTANGLES, 5, 80, {0, 0, 5, 5}};
+  record.Buffer = {{{1, 0, 3, 1}, {1, 1, 4, 2}, {2, 2, 3, 3}, {0, 3, 5, 4}, {2, 4, 3, 5}}};
+  return record;
+}
+
 template <typename Driver>
 class BoneWindowContract : public testing::Test {
  protected:
   std::unique_ptr<toolkit::BoneWindow> Create() {
     return driver.Toolkit().CreateBoneWindow(kDesign, events);
+  }
+  // A window at a fixed scale.
+  std::unique_ptr<toolkit::BoneWindow> CreateAt(int scale) {
+    driver.Toolkit().SetScale(scale);
+    return Create();
   }
 
   Driver driver;
@@ -184,12 +227,97 @@ TYPED_TEST_P(BoneWindowContract, UnloadingInsideItsOwnPressHandlerIsSafe) {
   window->Unload();  // a second time does nothing
 }
 
+TYPED_TEST_P(BoneWindowContract, AtEveryScaleTwipsAreScaleTimesTwipsOverFifteenDevicePixels) {
+  struct Case {
+    int scale;
+    toolkit::Twips set;
+    int pixels;
+    toolkit::Twips kept;
+  };
+  const std::vector<Case> cases = {
+      {1, 8, 1, 15},       {1, 1000, 67, 1005},  {1, -8, -1, -15},   {2, 3, 0, 0},
+      {2, 8, 1, 8},        {2, 1000, 133, 998},  {2, -8, -1, -8},    {2, 4590, 612, 4590},
+      {3, 8, 2, 10},       {3, 1000, 200, 1000}, {3, -7, -1, -5},    {3, 4590, 918, 4590},
+  };
+  for (const Case& c : cases) {
+    const std::unique_ptr<toolkit::BoneWindow> window = this->CreateAt(c.scale);
+    window->Move(c.set, -c.set);
+    window->SetWidth(c.set >= 8 ? c.set : 480);  // no window narrower than a pixel
+    window->SetHeight(660);
+    const DeviceRect pixels = this->driver.Pixels(*window);
+    EXPECT_EQ(pixels.x, c.pixels) << c.set << " at " << c.scale;
+    EXPECT_EQ(pixels.y, -c.pixels) << c.set << " at " << c.scale;
+    EXPECT_EQ(pixels.height, 44 * c.scale) << c.scale;
+    EXPECT_EQ(window->Left(), c.kept) << c.set << " at " << c.scale;
+    EXPECT_EQ(window->Top(), -c.kept) << c.set << " at " << c.scale;
+    EXPECT_EQ(window->Height(), 660) << c.scale;
+    if (c.set >= 8) {
+      EXPECT_EQ(pixels.width, c.pixels) << c.set << " at " << c.scale;
+      EXPECT_EQ(window->Width(), c.kept) << c.set << " at " << c.scale;
+      EXPECT_EQ(window->ScaleWidth(), c.kept) << c.set << " at " << c.scale;
+    }
+  }
+}
+
+TYPED_TEST_P(BoneWindowContract, AtEveryScaleEachPicturePixelIsAScaleSquareAndTheShapeItsOutline) {
+  for (const int scale : {1, 2, 3}) {
+    const std::unique_ptr<toolkit::BoneWindow> window = this->CreateAt(scale);
+    window->SetWidth(75);
+    window->SetHeight(75);
+    const model::OutlineRecord<5> outline = BoneOutline();
+    ASSERT_TRUE(window->SetRegion(this->driver.Toolkit().CreateRegion(model::BlockOf(outline))));
+    window->SetPicture(kBone);
+    const DeviceRect pixels = this->driver.Pixels(*window);
+    ASSERT_EQ(pixels.width, 5 * scale);
+    ASSERT_EQ(pixels.height, 5 * scale);
+    const std::optional<Drawing> drawn = this->driver.Drawn(*window);
+    if (drawn) {
+      ASSERT_EQ(drawn->size(), static_cast<std::size_t>(5 * scale));
+    }
+    for (int y = 0; y < 5 * scale; ++y) {
+      for (int x = 0; x < 5 * scale; ++x) {
+        // Nearest neighbour: the picture pixel this device pixel lies in.
+        const std::uint8_t index = kBone.At(x / scale, y / scale);
+        EXPECT_EQ(this->driver.InShape(*window, x, y), index != model::kKey)
+            << x << ", " << y << " at " << scale;
+        if (drawn) {
+          EXPECT_EQ((*drawn)[y][x], model::kPalette[index]) << x << ", " << y << " at " << scale;
+        }
+      }
+    }
+  }
+}
+
+TYPED_TEST_P(BoneWindowContract, AtEveryScalePressesReportWholeTwipsOfTheDevicePixel) {
+  struct Case {
+    int scale;
+    int x, y;
+    float twipsX, twipsY;
+  };
+  // 15 / s twips to the device pixel, halves to even: 157.5 is 158, 22.5 is 22.
+  const std::vector<Case> cases = {
+      {1, 21, 3, 315.0F, 45.0F}, {2, 21, 3, 158.0F, 22.0F}, {3, 10, 4, 50.0F, 20.0F}};
+  for (const Case& c : cases) {
+    const std::unique_ptr<toolkit::BoneWindow> window = this->CreateAt(c.scale);
+    window->SetWidth(480);
+    window->SetHeight(660);
+    window->MoveMouseArea(0, 0, 480, 660);
+    this->events.presses.clear();
+    this->driver.Press(*window, toolkit::kLeftButton, 0, c.x, c.y);
+    ASSERT_EQ(this->events.presses.size(), 1U) << c.scale;
+    EXPECT_EQ(this->events.presses[0], (ReportedPress{1, 0, c.twipsX, c.twipsY})) << c.scale;
+  }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(BoneWindowContract, ANewWindowStandsAsDesignedInWholePixels,
                             PlacesAndSizesAreKeptAsTheNearestWholePixel,
                             MovingKeepsTheSizeAndSizingKeepsThePlace,
                             PressesInTheMouseAreaReportButtonShiftAndTwipsFromItsCorner,
                             PressesOutsideTheMouseAreaReportNothing,
                             AWellFormedOutlineBecomesTheShapeAndAMalformedOneIsRefused,
-                            UnloadingInsideItsOwnPressHandlerIsSafe);
+                            UnloadingInsideItsOwnPressHandlerIsSafe,
+                            AtEveryScaleTwipsAreScaleTimesTwipsOverFifteenDevicePixels,
+                            AtEveryScaleEachPicturePixelIsAScaleSquareAndTheShapeItsOutline,
+                            AtEveryScalePressesReportWholeTwipsOfTheDevicePixel);
 
 }  // namespace contract

@@ -20,16 +20,60 @@ def bone_name(bone):
     return BONE_NAMES[bone - 1]
 
 
+def to_pixels(twips_value, scale=1):
+    """Device pixels of twips at a bone scale: twips x scale / 15, halves to even."""
+    quotient, remainder = divmod(twips_value * scale, TWIPS_PER_PIXEL)
+    if 2 * remainder > TWIPS_PER_PIXEL or (2 * remainder == TWIPS_PER_PIXEL and quotient % 2):
+        quotient += 1
+    return quotient
+
+
+def to_twips(pixels, scale=1):
+    """Twips of device pixels at a bone scale: pixels x 15 / scale, halves to even."""
+    quotient, remainder = divmod(pixels * TWIPS_PER_PIXEL, scale)
+    if 2 * remainder > scale or (2 * remainder == scale and quotient % 2):
+        quotient += 1
+    return quotient
+
+
+def scale_of_dpi(dpi):
+    """The bones' scale at a display's DPI: DPI / 96 rounded, halves up, at least 1."""
+    return max(1, (2 * dpi + 96) // 192)
+
+
+def scaled_image(image, scale):
+    """The picture with every pixel an s x s block: nearest neighbour."""
+    rows = [[colour for colour in row for _ in range(scale)] for row in image.rows for _ in range(scale)]
+    return bmp.Image(image.width * scale, image.height * scale, rows)
+
+
 class Character:
-    def __init__(self, name, characters_dir=None):
+    """The character as its windows show it at a bone scale: every picture and outline scaled."""
+
+    def __init__(self, name, characters_dir=None, scale=1):
         self.name = name
+        self.scale = scale
+        self.characters_dir = characters_dir
         self.folder = os.path.join(characters_dir or os.path.join(SOURCE_DIR, "characters"), name)
         self.pictures = {}
         self.outlines = {}
         for bone in range(1, 21):
             picture = bmp.read_bmp(os.path.join(self.folder, f"bone{bone - 1:02d}.bmp"))
+            if scale != 1:
+                picture = scaled_image(picture, scale)
             self.pictures[bone] = picture
             self.outlines[bone] = frozenset(bmp.outline_pixels(picture))
+
+    def at_scale(self, scale):
+        return self if scale == self.scale else Character(self.name, self.characters_dir, scale)
+
+    def twips(self, point):
+        """A place in pixels as the settings file stores it."""
+        return to_twips(point[0], self.scale), to_twips(point[1], self.scale)
+
+    def pose_positions(self, sections):
+        """Where a start with these settings puts each bone, in pixels."""
+        return pose_positions(sections, self.scale)
 
     def size(self, bone):
         picture = self.pictures[bone]
@@ -50,14 +94,15 @@ def stored_place(sections, bone):
     return setting(sections, bone, "X"), setting(sections, bone, "Y")
 
 
-def twips(point):
+def twips(point, scale=1):
     """A place in pixels as the settings file stores it."""
-    return point[0] * TWIPS_PER_PIXEL, point[1] * TWIPS_PER_PIXEL
+    return to_twips(point[0], scale), to_twips(point[1], scale)
 
 
-def pose_positions(sections):
+def pose_positions(sections, scale=1):
     """Where a start with these settings puts each bone, in pixels: the skull at its stored
-    place, every other bone at the skull plus its offset (missing values are 0)."""
+    place, every other bone at the skull plus its offset (missing values are 0), each place
+    in twips at round(twips x scale / 15)."""
     def stored(bone, key):
         value = setting(sections, bone, key)
         return 0 if value is None else value
@@ -66,6 +111,5 @@ def pose_positions(sections):
     positions = {}
     for bone in range(1, 21):
         offset = (0, 0) if bone == SKULL else (stored(bone, "X"), stored(bone, "Y"))
-        positions[bone] = (round((skull[0] + offset[0]) / TWIPS_PER_PIXEL),
-                           round((skull[1] + offset[1]) / TWIPS_PER_PIXEL))
+        positions[bone] = (to_pixels(skull[0] + offset[0], scale), to_pixels(skull[1] + offset[1], scale))
     return positions

@@ -136,11 +136,12 @@ def menu_row_spans(shot, window):
 class Instance:
     """One running program with its folder, driven by real input."""
 
-    def __init__(self, stage, running, args):
+    def __init__(self, stage, running, args, character=None):
         self.stage = stage
         self.running = running
         self.args = args
-        self.character = stage.character
+        # As its windows show it: the stage's character, or the same at another scale.
+        self.character = character or stage.character
         self.last = None
 
     # -- seeing -----------------------------------------------------------------------------
@@ -315,6 +316,7 @@ class Stage:
         self.target = target
         self.character = character
         self.screen = screen
+        self.dpi = None  # the display's DPI when the run sets one
         # A folder with Japanese characters in its name: the program must find its settings there.
         self.folder = os.path.join(runs, f"{scenario}-{character.name}-骨格")
         shutil.rmtree(self.folder, ignore_errors=True)
@@ -329,9 +331,11 @@ class Stage:
         with open(self.settings_path(folder), "rb") as f:
             return f.read()
 
-    def start(self, shipped_pose=True, args=(), folder=None):
+    def start(self, shipped_pose=True, args=(), folder=None, character=None):
         """Starts the program from folder (prepared on its first start, with the shipped pose or
-        without settings) and waits until its figure stands as the settings say."""
+        without settings) and waits until its figure stands as the settings say; character: the
+        stage's at the scale the program is expected to show it (the stage's own by default)."""
+        character = character or self.character
         folder = folder or self.folder
         settings = self.settings_path(folder)
         if not os.path.exists(os.path.join(folder, ".prepared")):
@@ -339,15 +343,15 @@ class Stage:
             if shipped_pose:
                 shutil.copyfile(self.character.shipped_pose_file, settings)
             open(os.path.join(folder, ".prepared"), "w").close()
-        instance = self.adopt(self.target.start(self.character.name, folder, args), args)
-        expected = characters.pose_positions(settings_file.read(settings)) if os.path.exists(settings) \
+        instance = self.adopt(self.target.start(self.character.name, folder, args), args, character)
+        expected = character.pose_positions(settings_file.read(settings)) if os.path.exists(settings) \
             else {bone: (0, 0) for bone in range(1, 21)}
         instance.wait_started(expected)
         return instance
 
-    def adopt(self, running, args=()):
+    def adopt(self, running, args=(), character=None):
         """A program started here, ended with the stage."""
-        instance = Instance(self, running, args)
+        instance = Instance(self, running, args, character)
         self.instances.append(instance)
         return instance
 

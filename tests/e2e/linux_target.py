@@ -34,6 +34,10 @@ class LinuxTarget(Target):
         env["XDG_RUNTIME_DIR"] = self.runtime
         return env
 
+    def use_dpi(self, dpi):
+        # What GNOME and KDE set for a desktop's scale, and what Qt reads at its start.
+        self.x.set_resource("Xft.dpi", str(dpi))
+
     def program_file(self, character):
         return character.lower()
 

@@ -186,6 +186,8 @@ int ListBones() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // Other programs' windows in device pixels, as the X server has them, at every DPI.
+  SetProcessDPIAware();
   if (argc == 3 && std::wstring(argv[1]) == L"dialog") return Dialog(argv[2]);
   if (argc == 2 && std::wstring(argv[1]) == L"bones") return ListBones();
   std::fputs("usage: probe dialog CAPTION | probe bones\n", stderr);

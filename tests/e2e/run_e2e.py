@@ -4,6 +4,7 @@
   run_e2e.py --target wine --program OSSIO=OSSIO.exe --program OSSIA=OSSIA.exe \
              --probe probe.exe --work DIR [--only NAME]... [--repeat N]
   run_e2e.py --target linux|linux-openbox --program OSSIO=ossio --program OSSIA=ossia --work DIR
+  run_e2e.py ... --table dpi --dpi 96 --dpi 192   the display-scale scenarios at each DPI
 
 DIR receives the Wine prefix (made once, then reused), the programs' folders and the
 screenshots (DIR/shots). Exit code 0 when every scenario passed."""
@@ -16,6 +17,7 @@ import time
 import traceback
 
 import character as characters
+import dpi_scenarios
 import harness
 import scenarios
 import xvfb
@@ -36,7 +38,7 @@ def make_target(options, display):
 
 def run_scenario(scenario, stage):
     """Runs one scenario and tells how it went; a failure leaves a screenshot."""
-    label = f"{scenario.__name__} [{stage.character.name}]"
+    label = f"{scenario.__name__} [{stage.character.name}{f' {stage.dpi} DPI' if stage.dpi else ''}]"
     start = time.monotonic()
     try:
         scenario(stage)
@@ -66,6 +68,10 @@ def main():
                         "(default: the source tree's characters folder)")
     parser.add_argument("--only", action="append", default=[], help="run only scenarios with this name")
     parser.add_argument("--repeat", type=int, default=1)
+    parser.add_argument("--table", choices=("all", "dpi"), default="all",
+                        help="all: the shared and the target's scenarios; dpi: the display-scale ones")
+    parser.add_argument("--dpi", type=int, action="append", default=[],
+                        help="run the scenarios at this display DPI (repeatable)")
     options = parser.parse_args()
     # The programs run from folders of their own: every path given here must hold from there.
     options.work = os.path.abspath(options.work)
@@ -94,22 +100,33 @@ def main():
         screen = harness.Screen(display.width, display.height, shots)
         target = make_target(options, display.name)
         target.x.set_root_colour(harness.BACKGROUND)
-        table = scenarios.SCENARIOS + list(target.scenarios)
+        if options.table == "dpi":
+            table = dpi_scenarios.SCENARIOS
+        else:
+            table = scenarios.SCENARIOS + list(target.scenarios)
         chosen = [(f, chars) for f, chars in table if not options.only or f.__name__ in options.only]
         loaded = {}
         try:
             target.begin()
-            for _ in range(options.repeat):
-                for scenario, chars in chosen:
-                    for character_name in chars:
-                        if character_name not in target.programs:
-                            continue
-                        if character_name not in loaded:
-                            loaded[character_name] = characters.Character(character_name, options.characters)
-                        total += 1
-                        if not run_scenario(scenario, harness.Stage(target, loaded[character_name], runs, screen,
-                                                                     scenario.__name__)):
-                            failures.append(f"{scenario.__name__} [{character_name}]")
+            for dpi in options.dpi or [None]:
+                if dpi is not None:
+                    target.use_dpi(dpi)
+                scale = characters.scale_of_dpi(dpi) if dpi else 1
+                for _ in range(options.repeat):
+                    for scenario, chars in chosen:
+                        for character_name in chars:
+                            if character_name not in target.programs:
+                                continue
+                            key = (character_name, scale)
+                            if key not in loaded:
+                                loaded[key] = characters.Character(character_name, options.characters, scale)
+                            total += 1
+                            stage = harness.Stage(target, loaded[key], runs, screen,
+                                                  scenario.__name__ + (f"-{dpi}dpi" if dpi else ""))
+                            stage.dpi = dpi
+                            if not run_scenario(scenario, stage):
+                                failures.append(f"{scenario.__name__} [{character_name}"
+                                                f"{f' {dpi} DPI' if dpi else ''}]")
         finally:
             target.end()
     print(f"{total - len(failures)} of {total} scenarios passed in {time.monotonic() - began:.0f} s")

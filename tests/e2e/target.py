@@ -57,6 +57,10 @@ class Target(abc.ABC):
         """After the last scenario."""
         self.x.close()
 
+    def use_dpi(self, dpi):
+        """Sets the display's DPI for the programs started from now on."""
+        raise NotImplementedError(f"{self.name} cannot set the display's DPI")
+
     @abc.abstractmethod
     def program_file(self, character):
         """The program's file name in its folder."""

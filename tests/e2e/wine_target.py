@@ -32,6 +32,16 @@ class WineTarget(Target):
         self._wineserver("-w")
         self._wineserver("-p", check=True)
 
+    def use_dpi(self, dpi):
+        # Wine reads LogPixels when its server starts: the server is started afresh with it.
+        subprocess.run(self._wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                                  "/t", "REG_DWORD", "/d", str(dpi), "/f"),
+                       env=self.environment(), check=True, timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._wineserver("-k", stderr=subprocess.DEVNULL)
+        self._wineserver("-w")
+        self._wineserver("-p", check=True)
+
     def end(self):
         self._wineserver("-k", stderr=subprocess.DEVNULL)
         self._wineserver("-w")

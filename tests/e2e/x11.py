@@ -214,6 +214,18 @@ class Display:
         """Whether a window manager has announced itself on the root (EWMH)."""
         return self._property(self.root, "_NET_SUPPORTING_WM_CHECK", "cardinals") is not None
 
+    def set_resource(self, name, value):
+        """Sets an X resource in the root's RESOURCE_MANAGER, as xrdb -merge does; programs
+        read it when they start."""
+        current = (self._property(self.root, "RESOURCE_MANAGER", "bytes") or b"").decode("latin-1")
+        lines = [line for line in current.split("\n") if line and not line.startswith(name + ":")]
+        lines.append(f"{name}:\t{value}")
+        data = ("\n".join(lines) + "\n").encode("latin-1")
+        string_type = 31  # XA_STRING
+        _x.XChangeProperty(self._d, self.root, self._atom("RESOURCE_MANAGER"), string_type, 8,
+                           PROP_MODE_REPLACE, data, len(data))
+        _x.XSync(self._d, 0)
+
     def set_root_colour(self, rgb):
         _x.XSetWindowBackground(self._d, self.root, _pixel(rgb))
         _x.XClearWindow(self._d, self.root)

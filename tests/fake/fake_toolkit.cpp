@@ -28,8 +28,8 @@ void FakeWindow::Press(std::uint16_t button, std::uint16_t shift, float x, float
 }
 
 void FakeWindow::PressAt(std::uint16_t button, std::uint16_t shift, int x, int y) {
-  const toolkit::Twips tx = toolkit::ToTwips(x);
-  const toolkit::Twips ty = toolkit::ToTwips(y);
+  const toolkit::Twips tx = toolkit::ToTwips(x, scale);
+  const toolkit::Twips ty = toolkit::ToTwips(y, scale);
   if (unloaded || tx < mouseArea.left || tx >= mouseArea.left + mouseArea.width ||
       ty < mouseArea.top || ty >= mouseArea.top + mouseArea.height) {
     return;
@@ -39,25 +39,25 @@ void FakeWindow::PressAt(std::uint16_t button, std::uint16_t shift, int x, int y
 }
 
 void FakeWindow::SetLeft(toolkit::Twips value) {
-  left = Kept(value);
+  left = Kept(value, scale);
   toolkit_.log.push_back("left " + Id(id) + " " + std::to_string(value));
 }
 void FakeWindow::SetTop(toolkit::Twips value) {
-  top = Kept(value);
+  top = Kept(value, scale);
   toolkit_.log.push_back("top " + Id(id) + " " + std::to_string(value));
 }
 void FakeWindow::SetWidth(toolkit::Twips value) {
-  width = Kept(value);
+  width = Kept(value, scale);
   toolkit_.log.push_back("width " + Id(id) + " " + std::to_string(value));
 }
 void FakeWindow::SetHeight(toolkit::Twips value) {
-  height = Kept(value);
+  height = Kept(value, scale);
   toolkit_.log.push_back("height " + Id(id) + " " + std::to_string(value));
 }
 void FakeWindow::Move(toolkit::Twips newLeft, toolkit::Twips newTop) {
   if (failMove) throw std::runtime_error("window cannot be moved");
-  left = Kept(newLeft);
-  top = Kept(newTop);
+  left = Kept(newLeft, scale);
+  top = Kept(newTop, scale);
   toolkit_.log.push_back("move " + Id(id) + " " + std::to_string(newLeft) + " " +
                          std::to_string(newTop));
 }
@@ -74,7 +74,10 @@ bool FakeWindow::SetRegion(std::unique_ptr<toolkit::Region> newRegion) {
   auto* fakeRegion = dynamic_cast<FakeRegion*>(newRegion.get());
   toolkit_.log.push_back("region " + Id(id) + " " + std::to_string(fakeRegion->bytes));
   if (toolkit_.failSetRegionOf == id) return false;
-  region = fakeRegion->rects;
+  region.clear();
+  for (const model::RECT& r : fakeRegion->rects) {
+    region.push_back({r.left * scale, r.top * scale, r.right * scale, r.bottom * scale});
+  }
   return true;
 }
 void FakeWindow::SetPicture(const model::Picture& picture) {
@@ -89,12 +92,12 @@ void FakeWindow::SetToolTip(std::string_view text) {
   toolkit_.log.push_back("tooltip " + Id(id) + " " + tooltip);
 }
 void FakeWindow::MoveMouseArea(toolkit::Twips l, toolkit::Twips t, toolkit::Twips w, toolkit::Twips h) {
-  mouseArea = {Kept(l), Kept(t), Kept(w), Kept(h)};
+  mouseArea = {Kept(l, scale), Kept(t, scale), Kept(w, scale), Kept(h, scale)};
   toolkit_.log.push_back("mousearea " + Id(id));
 }
 void FakeWindow::MoveMarker(toolkit::Twips l, toolkit::Twips t) {
-  marker.left = Kept(l);
-  marker.top = Kept(t);
+  marker.left = Kept(l, scale);
+  marker.top = Kept(t, scale);
   toolkit_.log.push_back("marker " + Id(id) + " " + std::to_string(l) + " " + std::to_string(t));
 }
 void FakeWindow::BeginSystemMove() {
@@ -112,15 +115,17 @@ FakeToolkit::FakeToolkit() = default;
 
 std::unique_ptr<toolkit::BoneWindow> FakeToolkit::CreateBoneWindow(
     const toolkit::BoneWindowDesign& design, toolkit::BoneWindowEvents& events) {
-  auto window = std::make_unique<FakeWindow>(*this, static_cast<int>(windows.size()) + 1, events);
-  window->left = Kept(design.place.left);
-  window->top = Kept(design.place.top);
-  window->width = Kept(design.place.width);
-  window->height = Kept(design.place.height);
-  window->mouseArea = {Kept(design.mouseArea.left), Kept(design.mouseArea.top),
-                       Kept(design.mouseArea.width), Kept(design.mouseArea.height)};
-  window->marker = {Kept(design.marker.left), Kept(design.marker.top),
-                    Kept(design.marker.width), Kept(design.marker.height)};
+  const int s = fixedScale > 0 ? fixedScale : displayScale;
+  auto window =
+      std::make_unique<FakeWindow>(*this, static_cast<int>(windows.size()) + 1, events, s);
+  window->left = Kept(design.place.left, s);
+  window->top = Kept(design.place.top, s);
+  window->width = Kept(design.place.width, s);
+  window->height = Kept(design.place.height, s);
+  window->mouseArea = {Kept(design.mouseArea.left, s), Kept(design.mouseArea.top, s),
+                       Kept(design.mouseArea.width, s), Kept(design.mouseArea.height, s)};
+  window->marker = {Kept(design.marker.left, s), Kept(design.marker.top, s),
+                    Kept(design.marker.width, s), Kept(design.marker.height, s)};
   windows.push_back(window.get());
   zOrder.push_back(window->id);
   log.push_back("create " + Id(window->id));
@@ -169,6 +174,11 @@ void FakeToolkit::DoEvents() {
 
 void FakeToolkit::Sleep(unsigned milliseconds) {
   log.push_back("sleep " + std::to_string(milliseconds));
+}
+
+void FakeToolkit::SetScale(int scale) {
+  fixedScale = scale;
+  log.push_back("scale " + std::to_string(scale));
 }
 
 void FakeToolkit::EndProgram() {

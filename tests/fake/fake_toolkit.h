@@ -13,9 +13,9 @@
 
 namespace fake {
 
-// What a real window keeps of a place or size in twips: whole device pixels (at scale 1).
-inline toolkit::Twips Kept(toolkit::Twips twips) {
-  return toolkit::ToTwips(toolkit::ToPixels(twips));
+// What a real window keeps of a place or size in twips: whole device pixels at its scale.
+inline toolkit::Twips Kept(toolkit::Twips twips, int scale = 1) {
+  return toolkit::ToTwips(toolkit::ToPixels(twips, scale), scale);
 }
 
 // Not a std::exception, so no handler of the program mistakes the end for a failure.
@@ -25,8 +25,8 @@ class FakeToolkit;
 
 class FakeWindow final : public toolkit::BoneWindow {
  public:
-  FakeWindow(FakeToolkit& toolkit, int id, toolkit::BoneWindowEvents& events)
-      : toolkit_(toolkit), events_(events), id(id) {}
+  FakeWindow(FakeToolkit& toolkit, int id, toolkit::BoneWindowEvents& events, int scale)
+      : toolkit_(toolkit), events_(events), id(id), scale(scale) {}
 
   toolkit::Twips Left() const override { return left; }
   toolkit::Twips Top() const override { return top; }
@@ -58,6 +58,7 @@ class FakeWindow final : public toolkit::BoneWindow {
   FakeToolkit& toolkit_;
   toolkit::BoneWindowEvents& events_;
   const int id;  // creation order, 1..20
+  const int scale;  // device pixels per picture pixel
 
   // Whole device pixels, in twips, as a real window keeps them.
   toolkit::Twips left = 0, top = 0, width = 0, height = 0;
@@ -66,7 +67,7 @@ class FakeWindow final : public toolkit::BoneWindow {
   std::string tooltip;
   toolkit::TwipsRect mouseArea;
   toolkit::TwipsRect marker;
-  std::vector<model::RECT> region;
+  std::vector<model::RECT> region;  // device pixels: the outline's rectangles times the scale
   int pictureSlot = -1;
   // Makes Move fail, as a window that cannot be reached would.
   bool failMove = false;
@@ -94,12 +95,14 @@ class FakeToolkit final : public toolkit::Toolkit {
     platformUnload = std::move(handler);
   }
   [[noreturn]] void EndProgram() override;
+  void SetScale(int scale) override;
 
   // --- what the test sets up ---
   std::string commandLine;
   std::filesystem::path programFolder;
   toolkit::TwipsRect primary{0, 0, 800 * 15, 600 * 15};
   std::vector<toolkit::TwipsRect> screens{primary};
+  int displayScale = 1;  // the display's own scale, for windows when none is fixed
   bool failCreateRegion = false;
   int failSetRegionOf = 0;  // window id whose SetRegion is refused
 
@@ -121,6 +124,7 @@ class FakeToolkit final : public toolkit::Toolkit {
   std::vector<toolkit::DialogLayout> dialogs;
   std::vector<std::pair<std::string, std::string>> messages;  // text, caption
   std::function<void()> platformUnload;
+  int fixedScale = 0;  // what the program fixed with SetScale
   int doEventsCount = 0;
   bool modalOpen = false;
   bool ended = false;

@@ -32,12 +32,13 @@ constexpr char kMarker[5][6] = {
     ".BBB.",
 };
 
-void DrawMarker(QPainter& painter, QPoint topLeft) {
+void DrawMarker(QPainter& painter, QPoint topLeft, int scale) {
   for (int y = 0; y < 5; ++y) {
     for (int x = 0; x < 5; ++x) {
       const char c = kMarker[y][x];
       if (c == '.') continue;
-      painter.fillRect(topLeft.x() + x, topLeft.y() + y, 1, 1, c == 'R' ? Qt::red : Qt::black);
+      painter.fillRect(topLeft.x() + x * scale, topLeft.y() + y * scale, scale, scale,
+                       c == 'R' ? Qt::red : Qt::black);
     }
   }
 }
@@ -59,26 +60,28 @@ std::uint16_t ShiftState(Qt::KeyboardModifiers modifiers) {
   return shift;
 }
 
-QRect PixelsOf(const TwipsRect& rect) {
-  return {ToPixels(rect.left), ToPixels(rect.top), ToPixels(rect.width), ToPixels(rect.height)};
+QRect PixelsOf(const TwipsRect& rect, int scale) {
+  return {ToPixels(rect.left, scale), ToPixels(rect.top, scale), ToPixels(rect.width, scale),
+          ToPixels(rect.height, scale)};
 }
 
 }  // namespace
 
 // An ordinary top-level window, not a tool window: Qt makes those transient for a leader window
 // it never maps, and KDE hides such windows while another program is active.
-BoneWidget::BoneWidget(const BoneWindowDesign& design, BoneWindowEvents& events)
+BoneWidget::BoneWidget(const BoneWindowDesign& design, BoneWindowEvents& events, int scale)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       events_(&events),
-      mouseArea_(PixelsOf(design.mouseArea)),
-      marker_(ToPixels(design.marker.left), ToPixels(design.marker.top)) {
+      scale_(scale),
+      mouseArea_(PixelsOf(design.mouseArea, scale)),
+      marker_(ToPixels(design.marker.left, scale), ToPixels(design.marker.top, scale)) {
   // The window is never activated, yet its name must show when the pointer rests on it.
   setAttribute(Qt::WA_AlwaysShowToolTips);
   setAttribute(Qt::WA_ShowWithoutActivating);
   // A visual with alpha: compositors give such undecorated windows no shadow. Every pixel
   // inside the shape is painted opaque.
   setAttribute(Qt::WA_TranslucentBackground);
-  setGeometry(PixelsOf(design.place));
+  setGeometry(PixelsOf(design.place, scale));
   KeepOutOfTaskBar(*this);
   NeverTakeFocus(*this);
 }
@@ -132,8 +135,8 @@ void BoneWidget::paintEvent(QPaintEvent*) {
   if (picture_.width() < width() || picture_.height() < height()) {
     painter.fillRect(rect(), palette().window());
   }
-  painter.drawImage(0, 0, picture_);
-  DrawMarker(painter, marker_);
+  painter.drawImage(0, 0, picture_);  // already at the window's scale: drawn 1:1
+  DrawMarker(painter, marker_, scale_);
 }
 
 void BoneWidget::mousePressEvent(QMouseEvent* event) {
@@ -143,11 +146,13 @@ void BoneWidget::mousePressEvent(QMouseEvent* event) {
   if (button == 0) return;  // other buttons mean nothing to a bone
   if (!mouseArea_.contains(event->position().toPoint())) return;
   pressGlobal_ = event->globalPosition().toPoint();
-  const QPointF at = event->position() - QPointF(mouseArea_.topLeft());
+  const QPoint at = event->position().toPoint();
   if (events_ == nullptr) return;
-  events_->OnMouseDown(button, ShiftState(event->modifiers()),
-                       static_cast<float>(at.x() * kTwipsPerPixel),
-                       static_cast<float>(at.y() * kTwipsPerPixel));
+  // Whole twips of the press and of the area's corner, as the window keeps its places.
+  events_->OnMouseDown(
+      button, ShiftState(event->modifiers()),
+      static_cast<float>(ToTwips(at.x(), scale_) - ToTwips(mouseArea_.left(), scale_)),
+      static_cast<float>(ToTwips(at.y(), scale_) - ToTwips(mouseArea_.top(), scale_)));
 }
 
 // The program's own move under every window manager: the window manager's move reports no end
@@ -211,56 +216,74 @@ std::unique_ptr<QtRegion> RegionFromBlock(model::OutlineBlock block) {
   return std::make_unique<QtRegion>(std::move(region));
 }
 
-QImage ImageOf(const model::Picture& picture) {
+QRegion Scaled(const QRegion& region, int scale) {
+  if (scale == 1) return region;
+  std::vector<QRect> rects;
+  for (const QRect& r : region) {
+    rects.emplace_back(r.x() * scale, r.y() * scale, r.width() * scale, r.height() * scale);
+  }
+  // Scaling keeps the rectangles band-sorted, as setRects wants them.
+  QRegion scaled;
+  scaled.setRects(rects.data(), static_cast<int>(rects.size()));
+  return scaled;
+}
+
+QImage ImageOf(const model::Picture& picture, int scale) {
   // Each picture is shown by one window, but a second use should not convert it again.
-  static std::map<const model::Picture*, QImage> converted;
-  if (auto found = converted.find(&picture); found != converted.end()) return found->second;
-  QImage image(picture.width, picture.height, QImage::Format_RGB32);
-  for (int y = 0; y < picture.height; ++y) {
+  static std::map<std::pair<const model::Picture*, int>, QImage> converted;
+  const auto key = std::pair(&picture, scale);
+  if (auto found = converted.find(key); found != converted.end()) return found->second;
+  // Every pixel an s x s block, made here rather than by Qt's scaling, which may smooth.
+  QImage image(picture.width * scale, picture.height * scale, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < picture.width; ++x) {
-      const std::uint8_t index = picture.At(x, y);
+    for (int x = 0; x < image.width(); ++x) {
+      const std::uint8_t index = picture.At(x / scale, y / scale);
       const model::Rgb c = index < model::kPalette.size() ? model::kPalette[index]
                                                           : model::kPalette[model::kKey];
       line[x] = qRgb(c.r, c.g, c.b);
     }
   }
-  converted.emplace(&picture, image);
+  converted.emplace(key, image);
   return image;
 }
 
 // --- the program's handle on the window ---
 
-QtBoneWindow::QtBoneWindow(const BoneWindowDesign& design, BoneWindowEvents& events)
-    : widget_(new BoneWidget(design, events)) {}
+QtBoneWindow::QtBoneWindow(const BoneWindowDesign& design, BoneWindowEvents& events, int scale)
+    : scale_(scale), widget_(new BoneWidget(design, events, scale)) {}
 
 QtBoneWindow::~QtBoneWindow() { Unload(); }
 
-Twips QtBoneWindow::Left() const { return ToTwips(widget_ ? widget_->x() : lastGeometry_.x()); }
-Twips QtBoneWindow::Top() const { return ToTwips(widget_ ? widget_->y() : lastGeometry_.y()); }
+Twips QtBoneWindow::Left() const {
+  return ToTwips(widget_ ? widget_->x() : lastGeometry_.x(), scale_);
+}
+Twips QtBoneWindow::Top() const {
+  return ToTwips(widget_ ? widget_->y() : lastGeometry_.y(), scale_);
+}
 Twips QtBoneWindow::Width() const {
-  return ToTwips(widget_ ? widget_->width() : lastGeometry_.width());
+  return ToTwips(widget_ ? widget_->width() : lastGeometry_.width(), scale_);
 }
 Twips QtBoneWindow::Height() const {
-  return ToTwips(widget_ ? widget_->height() : lastGeometry_.height());
+  return ToTwips(widget_ ? widget_->height() : lastGeometry_.height(), scale_);
 }
 // No border: the inner width is the width.
 Twips QtBoneWindow::ScaleWidth() const { return Width(); }
 
 void QtBoneWindow::SetLeft(Twips left) {
-  if (widget_) widget_->move(ToPixels(left), widget_->y());
+  if (widget_) widget_->move(ToPixels(left, scale_), widget_->y());
 }
 void QtBoneWindow::SetTop(Twips top) {
-  if (widget_) widget_->move(widget_->x(), ToPixels(top));
+  if (widget_) widget_->move(widget_->x(), ToPixels(top, scale_));
 }
 void QtBoneWindow::SetWidth(Twips width) {
-  if (widget_) widget_->resize(ToPixels(width), widget_->height());
+  if (widget_) widget_->resize(ToPixels(width, scale_), widget_->height());
 }
 void QtBoneWindow::SetHeight(Twips height) {
-  if (widget_) widget_->resize(widget_->width(), ToPixels(height));
+  if (widget_) widget_->resize(widget_->width(), ToPixels(height, scale_));
 }
 void QtBoneWindow::Move(Twips left, Twips top) {
-  if (widget_) widget_->move(ToPixels(left), ToPixels(top));
+  if (widget_) widget_->move(ToPixels(left, scale_), ToPixels(top, scale_));
 }
 
 void QtBoneWindow::Show() {
@@ -277,13 +300,13 @@ bool QtBoneWindow::SetRegion(std::unique_ptr<Region> region) {
     // An empty mask means "no mask" to Qt; a mask outside the window hides all of it.
     widget_->setMask(QRegion(-1, -1, 1, 1));
   } else {
-    widget_->setMask(shape->region);
+    widget_->setMask(Scaled(shape->region, scale_));
   }
   return true;
 }
 
 void QtBoneWindow::SetPicture(const model::Picture& picture) {
-  if (widget_) widget_->SetPicture(ImageOf(picture));
+  if (widget_) widget_->SetPicture(ImageOf(picture, scale_));
 }
 
 void QtBoneWindow::SetToolTip(std::string_view text) {
@@ -293,11 +316,11 @@ void QtBoneWindow::SetToolTip(std::string_view text) {
 }
 
 void QtBoneWindow::MoveMouseArea(Twips left, Twips top, Twips width, Twips height) {
-  if (widget_) widget_->SetMouseArea(PixelsOf({left, top, width, height}));
+  if (widget_) widget_->SetMouseArea(PixelsOf({left, top, width, height}, scale_));
 }
 
 void QtBoneWindow::MoveMarker(Twips left, Twips top) {
-  if (widget_) widget_->MoveMarker(QPoint(ToPixels(left), ToPixels(top)));
+  if (widget_) widget_->MoveMarker(QPoint(ToPixels(left, scale_), ToPixels(top, scale_)));
 }
 
 void QtBoneWindow::BeginSystemMove() {

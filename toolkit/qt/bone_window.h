@@ -1,7 +1,8 @@
 #pragma once
-// The bone window on Qt: a borderless, masked top-level widget that draws its picture 1:1,
-// with a transparent mouse area (tooltip, presses) and the marker. It never takes the keyboard
-// focus, and it moves itself with the pointer.
+// The bone window on Qt: a borderless, masked top-level widget that draws its picture at its
+// whole-number scale (every picture pixel an s x s block), with a transparent mouse area
+// (tooltip, presses) and the marker. Qt's own scaling is off: geometry is in device pixels.
+// It never takes the keyboard focus, and it moves itself with the pointer.
 
 #include <QImage>
 #include <QPointer>
@@ -18,8 +19,10 @@ namespace toolkit::qt {
 
 class BoneWidget final : public QWidget {
  public:
-  BoneWidget(const BoneWindowDesign& design, BoneWindowEvents& events);
+  BoneWidget(const BoneWindowDesign& design, BoneWindowEvents& events, int scale);
   ~BoneWidget() override;
+
+  int Scale() const { return scale_; }
 
   // Pixels of the window; presses outside it are not reported, the tooltip shows inside it.
   void SetMouseArea(QRect area) { mouseArea_ = area; }
@@ -53,6 +56,7 @@ class BoneWidget final : public QWidget {
   void EndMove();
 
   BoneWindowEvents* events_;
+  const int scale_;
   QRect mouseArea_;
   QString toolTip_;
   QImage picture_;
@@ -63,24 +67,29 @@ class BoneWidget final : public QWidget {
   QEventLoop* mapWait_ = nullptr;   // while ShowMapped waits for the first paint
 };
 
+// An outline in picture pixels; the window scales it to its own scale.
 class QtRegion final : public Region {
  public:
   explicit QtRegion(QRegion region) : region(std::move(region)) {}
   QRegion region;
 };
 
+// Every rectangle of the region times scale.
+QRegion Scaled(const QRegion& region, int scale);
+
 // A region from an RGNDATA block of rectangles; nothing if the block is malformed, as
 // ExtCreateRegion refuses it.
 std::unique_ptr<QtRegion> RegionFromBlock(model::OutlineBlock block);
 
-// The picture's palette indices as an RGB image, 1:1.
-QImage ImageOf(const model::Picture& picture);
+// The picture's palette indices as an RGB image, every pixel a scale x scale block.
+QImage ImageOf(const model::Picture& picture, int scale = 1);
 
 // The BoneWindow the program holds. The widget may outlive it by a turn of the event loop
 // when the window is unloaded from inside its own mouse handler.
 class QtBoneWindow final : public BoneWindow {
  public:
-  QtBoneWindow(const BoneWindowDesign& design, BoneWindowEvents& events);
+  // scale: device pixels per picture pixel, fixed for the window's life.
+  QtBoneWindow(const BoneWindowDesign& design, BoneWindowEvents& events, int scale = 1);
   ~QtBoneWindow() override;
 
   Twips Left() const override;
@@ -112,6 +121,7 @@ class QtBoneWindow final : public BoneWindow {
   BoneWidget* Widget() const { return widget_.data(); }
 
  private:
+  const int scale_;
   QPointer<BoneWidget> widget_;
   // Kept after unloading, so the program can still read where the window stood.
   QRect lastGeometry_;

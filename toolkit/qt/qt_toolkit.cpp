@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "toolkit/qt/bone_window.h"
+#include "toolkit/qt/desktop_scale.h"
 #include "toolkit/qt/platform_unload.h"
 #include "toolkit/twips.h"
 #include "toolkit/qt/version_dialog.h"
@@ -26,14 +27,25 @@ QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-TwipsRect TwipsOf(const QRect& pixels) {
-  return {ToTwips(pixels.x()), ToTwips(pixels.y()), ToTwips(pixels.width()),
-          ToTwips(pixels.height())};
+TwipsRect TwipsOf(const QRect& pixels, int scale) {
+  return {ToTwips(pixels.x(), scale), ToTwips(pixels.y(), scale), ToTwips(pixels.width(), scale),
+          ToTwips(pixels.height(), scale)};
+}
+
+// The desktop's scale for the dialog and the menu: the primary screen's, unrounded.
+double DesktopScaleOfPrimary() { return DesktopScale(QGuiApplication::primaryScreen()); }
+
+// What the user's own factors add to the fonts, which Qt already sizes at the logical DPI.
+double FontFactor() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr || screen->logicalDotsPerInch() <= 0) return 1.0;
+  return DesktopScaleOfPrimary() * kBaseDpi / screen->logicalDotsPerInch();
 }
 
 }  // namespace
 
 void PrepareEnvironment() {
+  KeepUserScaleFactors();
   ::setenv("QT_QPA_PLATFORM", "xcb", 1);
   ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
   ::unsetenv("QT_SCALE_FACTOR");
@@ -67,7 +79,7 @@ std::filesystem::path QtToolkit::ProgramFolder() {
 
 std::unique_ptr<BoneWindow> QtToolkit::CreateBoneWindow(const BoneWindowDesign& design,
                                                         BoneWindowEvents& events) {
-  return std::make_unique<QtBoneWindow>(design, events);
+  return std::make_unique<QtBoneWindow>(design, events, Scale());
 }
 
 std::unique_ptr<Region> QtToolkit::CreateRegion(model::OutlineBlock block) {
@@ -77,6 +89,11 @@ std::unique_ptr<Region> QtToolkit::CreateRegion(model::OutlineBlock block) {
 std::optional<std::size_t> QtToolkit::PopupMenu(BoneWindow&, std::span<const MenuItem> items) {
   QMenu menu;
   menu.setSeparatorsCollapsible(false);  // the rows are exactly the visible items
+  if (const double factor = FontFactor(); factor != 1.0) {
+    QFont font = menu.font();
+    font.setPointSizeF(font.pointSizeF() * factor);
+    menu.setFont(font);
+  }
   std::vector<std::pair<QAction*, std::size_t>> commands;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (!items[i].visible) continue;
@@ -96,7 +113,8 @@ std::optional<std::size_t> QtToolkit::PopupMenu(BoneWindow&, std::span<const Men
 void QtToolkit::ShowModalDialog(const DialogLayout& layout) {
   // Made when first needed: the bones show no icon.
   if (iconPixmap_.isNull() && !icon_.isNull()) iconPixmap_ = QPixmap::fromImage(icon_);
-  VersionDialog dialog(layout, iconPixmap_);
+  VersionDialog dialog(layout, iconPixmap_, qRound(kBaseDpi * DesktopScaleOfPrimary()),
+                       FontFactor());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
     dialog.move(area.x() + (area.width() - dialog.width()) / 2,
@@ -130,15 +148,19 @@ void QtToolkit::Sleep(unsigned milliseconds) {
 TwipsRect QtToolkit::PrimaryScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return {};
-  return TwipsOf(screen->geometry());
+  return TwipsOf(screen->geometry(), Scale());
 }
 
 std::vector<TwipsRect> QtToolkit::Screens() {
   std::vector<TwipsRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) {
-    screens.push_back(TwipsOf(screen->geometry()));
+    screens.push_back(TwipsOf(screen->geometry(), Scale()));
   }
   return screens;
+}
+
+int QtToolkit::Scale() const {
+  return fixedScale_ > 0 ? fixedScale_ : BoneScale(DesktopScaleOfPrimary());
 }
 
 void QtToolkit::SetPlatformUnloadHandler(std::function<void()> handler) {

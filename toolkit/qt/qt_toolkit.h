@@ -16,7 +16,8 @@ namespace toolkit::qt {
 class PlatformUnload;
 
 // Before the QApplication: X11 even on a Wayland session (a Wayland client cannot place its
-// own windows) and no high-DPI scaling (the pictures are drawn pixel for pixel).
+// own windows) and no high-DPI scaling by Qt: the program scales by whole numbers itself, in
+// device pixels, after keeping the scale factors the user gave Qt.
 void PrepareEnvironment();
 
 // The program's arguments after its own name, joined with spaces.
@@ -47,15 +48,22 @@ class QtToolkit final : public Toolkit {
   TwipsRect PrimaryScreen() override;
   std::vector<TwipsRect> Screens() override;
 
+  void SetScale(int scale) override { fixedScale_ = scale; }
+
   void SetPlatformUnloadHandler(std::function<void()> handler) override;
 
   [[noreturn]] void EndProgram() override;
+
+  // The bones' scale: the fixed one, or the primary screen's desktop scale rounded. One scale
+  // for all bones and screens, so that their twips agree across screens.
+  int Scale() const;
 
  private:
   std::string commandLine_;
   QImage icon_;
   QPixmap iconPixmap_;  // made when the dialog first needs it
   std::unique_ptr<PlatformUnload> unload_;
+  int fixedScale_ = 0;
 };
 
 }  // namespace toolkit::qt

@@ -14,14 +14,14 @@ namespace {
 
 QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-QRect PixelRect(const TwipsRect& place) {
-  return QRect(ToPixels(place.left), ToPixels(place.top), ToPixels(place.width),
-               ToPixels(place.height));
+QRect PixelRect(const TwipsRect& place, int dpi) {
+  return QRect(ToPixelsAtDpi(place.left, dpi), ToPixelsAtDpi(place.top, dpi),
+               ToPixelsAtDpi(place.width, dpi), ToPixelsAtDpi(place.height, dpi));
 }
 
 }  // namespace
 
-QFont DialogFontOf(const DialogFont& font, const QFont& dialogDefault) {
+QFont DialogFontOf(const DialogFont& font, const QFont& dialogDefault, double fontFactor) {
   QFont result = dialogDefault;
   if (!font.face.empty()) {
     QStringList families{Utf8(font.face)};
@@ -31,34 +31,41 @@ QFont DialogFontOf(const DialogFont& font, const QFont& dialogDefault) {
     }
     result.setFamilies(families);
   }
-  if (font.points > 0) result.setPointSizeF(font.points);
+  if (font.points > 0) result.setPointSizeF(font.points * fontFactor);
   result.setBold(font.bold);
   return result;
 }
 
-VersionDialog::VersionDialog(const DialogLayout& layout, const QPixmap& icon)
+VersionDialog::VersionDialog(const DialogLayout& layout, const QPixmap& icon, int dpi,
+                             double fontFactor)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
+      dpi_(dpi),
       lines_(layout.lines),
-      iconPlace_(PixelRect(layout.icon)),
+      iconPlace_(PixelRect(layout.icon, dpi)),
       icon_(icon) {
   setWindowTitle(Utf8(layout.caption));
-  setFixedSize(ToPixels(layout.clientWidth), ToPixels(layout.clientHeight));
+  setFixedSize(ToPixelsAtDpi(layout.clientWidth, dpi), ToPixelsAtDpi(layout.clientHeight, dpi));
   setModal(true);
   if (!icon.isNull()) setWindowIcon(QIcon(icon));
 
   for (const DialogLabel& design : layout.labels) {
     auto* label = new QLabel(Utf8(design.text), this);
     label->setTextFormat(Qt::PlainText);
-    label->setGeometry(PixelRect(design.place));
-    label->setFont(DialogFontOf(design.font, font()));
+    label->setGeometry(PixelRect(design.place, dpi));
+    label->setFont(DialogFontOf(design.font, font(), fontFactor));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setAutoFillBackground(true);  // opaque, in the dialog's own colour
   }
 
   ok_ = new QPushButton(Utf8(layout.okCaption), this);
-  ok_->setGeometry(PixelRect(layout.okButton));
+  ok_->setGeometry(PixelRect(layout.okButton, dpi));
+  if (fontFactor != 1.0 && font().pointSizeF() > 0) {
+    QFont okFont = font();
+    okFont.setPointSizeF(okFont.pointSizeF() * fontFactor);
+    ok_->setFont(okFont);
+  }
   ok_->setDefault(true);
   ok_->setFocus();
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
@@ -71,11 +78,12 @@ void VersionDialog::paintEvent(QPaintEvent*) {
   for (const DialogLine& line : lines_) {
     const QColor colour = line.rgb ? QColor::fromRgb(static_cast<QRgb>(*line.rgb))
                                    : palette().color(QPalette::WindowText);
-    painter.setPen(QPen(colour, line.width));
+    painter.setPen(QPen(colour, line.width * dpi_ / kBaseDpi));
     // The lines run past the dialog's edges and are cut off there.
-    painter.drawLine(ToPixels(line.x1), ToPixels(line.y1), ToPixels(line.x2), ToPixels(line.y2));
+    painter.drawLine(ToPixelsAtDpi(line.x1, dpi_), ToPixelsAtDpi(line.y1, dpi_),
+                     ToPixelsAtDpi(line.x2, dpi_), ToPixelsAtDpi(line.y2, dpi_));
   }
-  if (!icon_.isNull()) painter.drawPixmap(iconPlace_.topLeft(), icon_);
+  if (!icon_.isNull()) painter.drawPixmap(iconPlace_, icon_);
 }
 
 void VersionDialog::keyPressEvent(QKeyEvent* event) {

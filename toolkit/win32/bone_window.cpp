@@ -3,19 +3,21 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
 #include "toolkit/twips.h"
+#include "toolkit/win32/dpi.h"
 #include "toolkit/win32/wide_text.h"
 
 namespace toolkit::win32 {
 
 namespace {
 
-RECT PixelsOf(const TwipsRect& place) {
-  return {ToPixels(place.left), ToPixels(place.top), ToPixels(place.left + place.width),
-          ToPixels(place.top + place.height)};
+RECT PixelsOf(const TwipsRect& place, int scale) {
+  return {ToPixels(place.left, scale), ToPixels(place.top, scale),
+          ToPixels(place.left + place.width, scale), ToPixels(place.top + place.height, scale)};
 }
 
 // Where the pointer was when the message being handled was posted, screen pixels: a message's
@@ -27,24 +29,49 @@ POINT MessagePoint() {
 
 }  // namespace
 
+UniqueRegion Win32Region::At(int scale) const {
+  // An RGNDATA block of the scaled rectangles, handed over with the identity transform: a
+  // scaling transform would make the system build the region from polygons.
+  std::vector<std::byte> block(sizeof(RGNDATAHEADER) + rects_.size() * sizeof(RECT));
+  auto* data = reinterpret_cast<RGNDATA*>(block.data());
+  data->rdh = {sizeof(RGNDATAHEADER), model::RDH_RECTANGLES, static_cast<DWORD>(rects_.size()),
+               static_cast<DWORD>(rects_.size() * sizeof(RECT)), {}};
+  auto* rects = reinterpret_cast<RECT*>(data->Buffer);
+  RECT& bound = data->rdh.rcBound;
+  for (std::size_t i = 0; i < rects_.size(); ++i) {
+    const model::RECT& r = rects_[i];
+    rects[i] = {r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
+    if (i == 0) {
+      bound = rects[i];
+    } else {
+      UnionRect(&bound, &bound, &rects[i]);
+    }
+  }
+  return UniqueRegion(ExtCreateRegion(nullptr, static_cast<DWORD>(block.size()), data));
+}
+
 Win32BoneWindow::Win32BoneWindow(const BoneWindowDesign& design, BoneWindowEvents& events,
-                                 PictureBitmaps& bitmaps, ToolTips& toolTips, BoneList& bones)
+                                 PictureBitmaps& bitmaps, ToolTips& toolTips, BoneList& bones,
+                                 int fixedScale)
     : events_(events),
       bitmaps_(bitmaps),
       toolTips_(toolTips),
       bones_(bones),
       mouseArea_(design.mouseArea),
-      marker_(design.marker) {
+      marker_(design.marker),
+      fixedScale_(fixedScale) {
   // No CS_DBLCLKS: a second quick press is a press like the first.
   RegisterClassOnce(kClassName, 0, LoadCursorW(nullptr, IDC_ARROW));
-  const RECT place = PixelsOf(design.place);
-  hiddenRect_ = place;
+  // Made where the design puts it, at the system's scale; its own monitor then tells its scale.
+  const RECT place = PixelsOf(design.place, ScaleOfDpi(SystemDpi(), fixedScale_));
   // WS_EX_NOACTIVATE: never the foreground window. Under Wine an activated unmanaged window
   // also becomes a window-manager window for good (listed, stacked below the others).
   if (!Create(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName, L"", WS_POPUP, place.left, place.top,
               place.right - place.left, place.bottom - place.top, nullptr)) {
     throw std::runtime_error("The bone window could not be created.");
   }
+  scale_ = ScaleOfDpi(WindowDpi(Handle()), fixedScale_);
+  hiddenRect_ = PixelsOf(design.place, scale_);
   bones_.push_back(this);
 }
 
@@ -61,22 +88,22 @@ RECT Win32BoneWindow::WindowRect() const {
   return rect;
 }
 
-Twips Win32BoneWindow::Left() const { return ToTwips(WindowRect().left); }
-Twips Win32BoneWindow::Top() const { return ToTwips(WindowRect().top); }
+Twips Win32BoneWindow::Left() const { return ToTwips(WindowRect().left, scale_); }
+Twips Win32BoneWindow::Top() const { return ToTwips(WindowRect().top, scale_); }
 Twips Win32BoneWindow::Width() const {
   const RECT rect = WindowRect();
-  return ToTwips(rect.right - rect.left);
+  return ToTwips(rect.right - rect.left, scale_);
 }
 Twips Win32BoneWindow::Height() const {
   const RECT rect = WindowRect();
-  return ToTwips(rect.bottom - rect.top);
+  return ToTwips(rect.bottom - rect.top, scale_);
 }
 Twips Win32BoneWindow::ScaleWidth() const {
   // A borderless window's inner width is its width; while hidden only we know it.
-  if (!shown_) return ToTwips(hiddenRect_.right - hiddenRect_.left);
+  if (!shown_) return ToTwips(hiddenRect_.right - hiddenRect_.left, scale_);
   RECT client{};
   GetClientRect(Handle(), &client);
-  return ToTwips(client.right - client.left);
+  return ToTwips(client.right - client.left, scale_);
 }
 
 // A hidden window only remembers its new place and size: Show applies them in one call.
@@ -97,17 +124,21 @@ void Win32BoneWindow::SizeWindow(int width, int height) {
   SetWindowPos(Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32BoneWindow::SetLeft(Twips left) { PlaceWindow(ToPixels(left), WindowRect().top); }
-void Win32BoneWindow::SetTop(Twips top) { PlaceWindow(WindowRect().left, ToPixels(top)); }
+void Win32BoneWindow::SetLeft(Twips left) {
+  PlaceWindow(ToPixels(left, scale_), WindowRect().top);
+}
+void Win32BoneWindow::SetTop(Twips top) { PlaceWindow(WindowRect().left, ToPixels(top, scale_)); }
 void Win32BoneWindow::SetWidth(Twips width) {
   const RECT rect = WindowRect();
-  SizeWindow(ToPixels(width), rect.bottom - rect.top);
+  SizeWindow(ToPixels(width, scale_), rect.bottom - rect.top);
 }
 void Win32BoneWindow::SetHeight(Twips height) {
   const RECT rect = WindowRect();
-  SizeWindow(rect.right - rect.left, ToPixels(height));
+  SizeWindow(rect.right - rect.left, ToPixels(height, scale_));
 }
-void Win32BoneWindow::Move(Twips left, Twips top) { PlaceWindow(ToPixels(left), ToPixels(top)); }
+void Win32BoneWindow::Move(Twips left, Twips top) {
+  PlaceWindow(ToPixels(left, scale_), ToPixels(top, scale_));
+}
 
 // Shown without taking the focus from the window the user is working in; activating each of
 // the 20 bones in turn would also cost a focus change per bone.
@@ -130,21 +161,57 @@ void Win32BoneWindow::BringToFront() {
 }
 
 bool Win32BoneWindow::SetRegion(std::unique_ptr<Region> region) {
-  auto* shape = static_cast<Win32Region*>(region.get());  // every Region here is ours
-  if (!SetWindowRgn(Handle(), shape ? shape->Get() : nullptr, TRUE)) return false;
+  // Every Region here is ours.
+  outline_.reset(static_cast<Win32Region*>(region.release()));
+  return ShapeWindow();
+}
+
+// The outline at the window's scale becomes its shape.
+bool Win32BoneWindow::ShapeWindow() {
+  UniqueRegion shape;
+  if (outline_) {
+    shape = outline_->At(scale_);
+    if (!shape) return false;
+  }
+  if (!SetWindowRgn(Handle(), shape.Get(), TRUE)) return false;
   // From here on the system owns the region and deletes it with the window.
-  if (shape) shape->Release();
+  shape.Release();
   return true;
 }
 
 void Win32BoneWindow::SetPicture(const model::Picture& picture) {
-  picture_ = bitmaps_.Of(picture);
-  pictureSize_ = {picture.width, picture.height};
+  picture_ = &picture;
+  bitmap_ = bitmaps_.Of(picture, scale_);
+  pictureSize_ = {picture.width * scale_, picture.height * scale_};
   InvalidateRect(Handle(), nullptr, FALSE);
 }
 
-RECT Win32BoneWindow::MouseAreaPixels() const { return PixelsOf(mouseArea_); }
-RECT Win32BoneWindow::MarkerPixels() const { return PixelsOf(marker_); }
+void Win32BoneWindow::Rescale(int scale, const RECT* suggested) {
+  if (scale == scale_) return;
+  const RECT rect = WindowRect();
+  TwipsRect place{ToTwips(rect.left, scale_), ToTwips(rect.top, scale_),
+                  ToTwips(rect.right - rect.left, scale_), ToTwips(rect.bottom - rect.top, scale_)};
+  if (suggested != nullptr) {
+    place.left = ToTwips(suggested->left, scale);
+    place.top = ToTwips(suggested->top, scale);
+  }
+  scale_ = scale;
+  const RECT now = PixelsOf(place, scale_);
+  if (shown_) {
+    SetWindowPos(Handle(), nullptr, now.left, now.top, now.right - now.left, now.bottom - now.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    hiddenRect_ = now;
+  }
+  // A refused shape keeps the old one: the bone stays usable, if cut at the old size.
+  ShapeWindow();
+  if (picture_) SetPicture(*picture_);
+  toolTips_.Move(Handle(), MouseAreaPixels());
+  InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+RECT Win32BoneWindow::MouseAreaPixels() const { return PixelsOf(mouseArea_, scale_); }
+RECT Win32BoneWindow::MarkerPixels() const { return PixelsOf(marker_, scale_); }
 
 void Win32BoneWindow::SetToolTip(std::string_view text) {
   toolTips_.Set(Handle(), MouseAreaPixels(), text);
@@ -209,6 +276,12 @@ LRESULT Win32BoneWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_PAINT:
       OnPaint();
       return 0;
+    case WM_PRINTCLIENT:
+      Paint(reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_ERASEBKGND:
       return 1;  // Paint covers the whole window
     case WM_MOUSEACTIVATE:
@@ -254,12 +327,20 @@ void Win32BoneWindow::OnPaint() {
   Paint(paint.DC());
 }
 
+// The window moved to a monitor of another DPI, or the monitor's DPI changed. A fixed scale
+// stays; otherwise the bone takes the monitor's scale. Outside a drag it keeps its place in
+// twips, so the skeleton stays assembled when the scale of the whole desktop changes.
+void Win32BoneWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
+  if (fixedScale_ > 0) return;
+  Rescale(ScaleOfDpi(dpi, 0), moving_ ? &suggested : nullptr);
+}
+
 void Win32BoneWindow::Paint(HDC dc) const {
   RECT client{};
   GetClientRect(Handle(), &client);
-  if (picture_) {
+  if (bitmap_) {
     UniqueDC memory(CreateCompatibleDC(dc));
-    SelectionScope selected(memory.Get(), picture_);
+    SelectionScope selected(memory.Get(), bitmap_);
     BitBlt(dc, 0, 0, pictureSize_.cx, pictureSize_.cy, memory.Get(), 0, 0, SRCCOPY);
   }
   // Beyond the picture (only while the window is larger than it): the form's background.
@@ -280,8 +361,8 @@ void Win32BoneWindow::Paint(HDC dc) const {
 }
 
 void Win32BoneWindow::OnButtonDown(std::uint16_t button, WPARAM keys, LPARAM point) {
-  const Twips x = ToTwips(GET_X_LPARAM(point));
-  const Twips y = ToTwips(GET_Y_LPARAM(point));
+  const Twips x = ToTwips(GET_X_LPARAM(point), scale_);
+  const Twips y = ToTwips(GET_Y_LPARAM(point), scale_);
   if (x < mouseArea_.left || x >= mouseArea_.left + mouseArea_.width || y < mouseArea_.top ||
       y >= mouseArea_.top + mouseArea_.height) {
     return;  // outside the mouse area the window has no mouse handling

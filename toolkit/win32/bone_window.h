@@ -4,6 +4,7 @@
 // marker. It is never activated: a press, a drag or the menu leave the keyboard focus where the
 // user has it.
 
+#include <memory>
 #include <vector>
 
 #include "toolkit/toolkit.h"
@@ -15,14 +16,17 @@
 
 namespace toolkit::win32 {
 
+// An outline in picture pixels. The window makes the system's region of it at its own scale:
+// the scale is the window's (its monitor's), known only once the region is set, and it changes
+// when the window moves to a monitor of another DPI.
 class Win32Region final : public Region {
  public:
-  explicit Win32Region(UniqueRegion region) : region_(std::move(region)) {}
-  HRGN Get() const { return region_.Get(); }
-  HRGN Release() { return region_.Release(); }
+  explicit Win32Region(std::vector<model::RECT> rects) : rects_(std::move(rects)) {}
+  // The system's region with every rectangle times scale; null if the system refuses it.
+  UniqueRegion At(int scale) const;
 
  private:
-  UniqueRegion region_;
+  std::vector<model::RECT> rects_;
 };
 
 class Win32BoneWindow;
@@ -34,12 +38,16 @@ class Win32BoneWindow final : public BoneWindow, private Window {
  public:
   static constexpr const wchar_t* kClassName = L"BoneWindow";
 
-  // The window is in bones while it exists.
+  // The window is in bones while it exists. fixedScale > 0 fixes its scale; 0 takes its
+  // monitor's.
   Win32BoneWindow(const BoneWindowDesign& design, BoneWindowEvents& events,
-                  PictureBitmaps& bitmaps, ToolTips& toolTips, BoneList& bones);
+                  PictureBitmaps& bitmaps, ToolTips& toolTips, BoneList& bones, int fixedScale);
   ~Win32BoneWindow() override;
 
   using Window::Handle;
+  int Scale() const { return scale_; }
+  // Where the window stands and how large it is, in device pixels (also while hidden).
+  RECT WindowRect() const;
 
   Twips Left() const override;
   Twips Top() const override;
@@ -72,9 +80,13 @@ class Win32BoneWindow final : public BoneWindow, private Window {
   void OnButtonDown(std::uint16_t button, WPARAM keys, LPARAM point);
   void Follow(POINT pointer);
   void EndMove();
+  void OnDpiChanged(UINT dpi, const RECT& suggested);
   void Paint(HDC dc) const;
 
-  RECT WindowRect() const;
+  // Takes a new scale: picture, region and size, at the same place in twips (or, while the
+  // user drags the bone, at the system's suggested place under the pointer).
+  void Rescale(int scale, const RECT* suggested);
+  bool ShapeWindow();
   void PlaceWindow(int x, int y);
   void SizeWindow(int width, int height);
   RECT MouseAreaPixels() const;
@@ -84,10 +96,15 @@ class Win32BoneWindow final : public BoneWindow, private Window {
   PictureBitmaps& bitmaps_;
   ToolTips& toolTips_;
   BoneList& bones_;
-  HBITMAP picture_ = nullptr;  // owned by bitmaps_
-  SIZE pictureSize_{};
+  const model::Picture* picture_ = nullptr;
+  HBITMAP bitmap_ = nullptr;  // owned by bitmaps_
+  SIZE pictureSize_{};        // device pixels
+  std::unique_ptr<Win32Region> outline_;
+  bool moving_ = false;  // inside BeginSystemMove
   TwipsRect mouseArea_;
   TwipsRect marker_;
+  const int fixedScale_;
+  int scale_ = 1;
   bool shown_ = false;
   RECT hiddenRect_{};  // the place and size to show the window with
   // The window's own move: where the press went down (screen pixels) and where the window

@@ -5,11 +5,13 @@
 
 namespace toolkit::win32 {
 
-UniqueBitmap MakePictureBitmap(const model::Picture& picture) {
+UniqueBitmap MakePictureBitmap(const model::Picture& picture, int scale) {
+  const int width = picture.width * scale;
+  const int height = picture.height * scale;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = picture.width;
-  info.bmiHeader.biHeight = -picture.height;  // top row first, as the picture data
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first, as the picture data
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
   info.bmiHeader.biCompression = BI_RGB;
@@ -17,12 +19,12 @@ UniqueBitmap MakePictureBitmap(const model::Picture& picture) {
   UniqueBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!bitmap) return bitmap;
 
-  const std::size_t stride = (static_cast<std::size_t>(picture.width) * 3 + 3) & ~std::size_t{3};
+  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
   auto* rows = static_cast<std::uint8_t*>(bits);
-  for (int y = 0; y < picture.height; ++y) {
+  for (int y = 0; y < height; ++y) {
     std::uint8_t* pixel = rows + stride * static_cast<std::size_t>(y);
-    for (int x = 0; x < picture.width; ++x) {
-      const std::uint8_t index = picture.At(x, y);
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t index = picture.At(x / scale, y / scale);
       const model::Rgb colour =
           model::kPalette[index < model::kPalette.size() ? index : std::uint8_t{model::kKey}];
       *pixel++ = colour.b;
@@ -33,9 +35,9 @@ UniqueBitmap MakePictureBitmap(const model::Picture& picture) {
   return bitmap;
 }
 
-HBITMAP PictureBitmaps::Of(const model::Picture& picture) {
-  UniqueBitmap& bitmap = bitmaps_[&picture];
-  if (!bitmap) bitmap = MakePictureBitmap(picture);
+HBITMAP PictureBitmaps::Of(const model::Picture& picture, int scale) {
+  UniqueBitmap& bitmap = bitmaps_[{&picture, scale}];
+  if (!bitmap) bitmap = MakePictureBitmap(picture, scale);
   return bitmap.Get();
 }
 

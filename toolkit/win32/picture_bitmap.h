@@ -1,7 +1,9 @@
 #pragma once
-// The compiled-in bone pictures as 24-bit device-independent bitmaps, made once per picture.
+// The compiled-in bone pictures as 24-bit device-independent bitmaps, made once per picture
+// and scale: every picture pixel an s x s block (nearest neighbour, never smoothed).
 
 #include <map>
+#include <utility>
 
 #include "model/picture.h"
 #include "toolkit/win32/unique_handle.h"
@@ -9,15 +11,15 @@
 
 namespace toolkit::win32 {
 
-UniqueBitmap MakePictureBitmap(const model::Picture& picture);
+UniqueBitmap MakePictureBitmap(const model::Picture& picture, int scale = 1);
 
 class PictureBitmaps {
  public:
-  // The bitmap of the picture, made on first use; owned here for the whole run.
-  HBITMAP Of(const model::Picture& picture);
+  // The bitmap of the picture at the scale, made on first use; owned here for the whole run.
+  HBITMAP Of(const model::Picture& picture, int scale);
 
  private:
-  std::map<const model::Picture*, UniqueBitmap> bitmaps_;
+  std::map<std::pair<const model::Picture*, int>, UniqueBitmap> bitmaps_;
 };
 
 }  // namespace toolkit::win32

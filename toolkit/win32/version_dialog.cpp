@@ -5,6 +5,7 @@
 #include <string>
 
 #include "toolkit/twips.h"
+#include "toolkit/win32/dpi.h"
 #include "toolkit/win32/wide_text.h"
 
 namespace toolkit::win32 {
@@ -15,17 +16,19 @@ constexpr DWORD kDialogStyle =
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFOREGROUND;
 constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME;
 
-// 20 twips to the point: a font's height in pixels at 15 twips to the pixel.
-LONG FontHeight(double points) {
-  return -static_cast<LONG>(std::nearbyint(points * 20.0 / kTwipsPerPixel));
+// 72 points to the inch: a font's height in pixels at the dialog's DPI.
+LONG FontHeight(double points, UINT dpi) {
+  return -static_cast<LONG>(std::nearbyint(points * dpi / 72.0));
 }
 
-RECT PixelsOf(const TwipsRect& place) {
-  return {ToPixels(place.left), ToPixels(place.top), ToPixels(place.left + place.width),
-          ToPixels(place.top + place.height)};
+RECT PixelsOf(const TwipsRect& place, UINT dpi) {
+  const int d = static_cast<int>(dpi);
+  return {ToPixelsAtDpi(place.left, d), ToPixelsAtDpi(place.top, d),
+          ToPixelsAtDpi(place.left + place.width, d), ToPixelsAtDpi(place.top + place.height, d)};
 }
 
-// The system's font for message texts, in the size it has at 96 dots per inch.
+// The system's font for message texts, as the system sizes it for its own DPI, which the
+// dialog follows.
 LOGFONTW DefaultLogFont() {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
@@ -35,17 +38,14 @@ LOGFONTW DefaultLogFont() {
   } else {
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
   }
-  if (const HDC screen = GetDC(nullptr)) {
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    if (dpi > 0) font.lfHeight = MulDiv(font.lfHeight, 96, dpi);
-  }
   return font;
 }
 
 }  // namespace
 
-LayoutDialog::LayoutDialog(const DialogLayout& layout, HICON icon) : layout_(layout), icon_(icon) {}
+// The same physical size at every DPI: the layout's twips and the fonts' points are inches.
+LayoutDialog::LayoutDialog(const DialogLayout& layout, HICON icon)
+    : layout_(layout), icon_(icon), dpi_(SystemDpi()) {}
 
 void LayoutDialog::ShowModal(HWND owner) {
   // DLGTEMPLATE, then empty menu, class and title (the caption is set on opening). The
@@ -93,7 +93,7 @@ INT_PTR LayoutDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
 HFONT LayoutDialog::FontOf(const DialogFont& font) {
   if (font.face.empty()) return defaultFont_.Get();
   LOGFONTW logFont{};
-  logFont.lfHeight = FontHeight(font.points);
+  logFont.lfHeight = FontHeight(font.points, dpi_);
   logFont.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
   logFont.lfCharSet = font.japaneseCharset ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
   const std::wstring face = Widen(font.face);
@@ -112,7 +112,8 @@ void LayoutDialog::OnInitDialog() {
   defaultFont_.Reset(CreateFontIndirectW(&defaultFont));
 
   // The client area as designed, the frame around it, centred on the primary screen.
-  RECT frame{0, 0, ToPixels(layout_.clientWidth), ToPixels(layout_.clientHeight)};
+  const int dpi = static_cast<int>(dpi_);
+  RECT frame{0, 0, ToPixelsAtDpi(layout_.clientWidth, dpi), ToPixelsAtDpi(layout_.clientHeight, dpi)};
   AdjustWindowRectEx(&frame, kDialogStyle, FALSE, kDialogExStyle);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
@@ -122,14 +123,14 @@ void LayoutDialog::OnInitDialog() {
 
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   for (const DialogLabel& label : layout_.labels) {
-    const RECT place = PixelsOf(label.place);
+    const RECT place = PixelsOf(label.place, dpi_);
     const HWND control = CreateWindowExW(
         0, L"STATIC", Widen(label.text).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
         place.left, place.top, place.right - place.left, place.bottom - place.top, dialog_, nullptr,
         instance, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(label.font)), FALSE);
   }
-  const RECT ok = PixelsOf(layout_.okButton);
+  const RECT ok = PixelsOf(layout_.okButton, dpi_);
   const HWND button =
       CreateWindowExW(0, L"BUTTON", Widen(layout_.okCaption).c_str(),
                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, ok.left, ok.top,
@@ -144,7 +145,7 @@ void LayoutDialog::OnPaint() {
   PaintScope paint(dialog_);
   const HDC dc = paint.DC();
   if (icon_) {
-    const RECT place = PixelsOf(layout_.icon);
+    const RECT place = PixelsOf(layout_.icon, dpi_);
     DrawIconEx(dc, place.left, place.top, icon_, place.right - place.left, place.bottom - place.top,
                0, nullptr, DI_NORMAL);
   }
@@ -153,10 +154,11 @@ void LayoutDialog::OnPaint() {
     const COLORREF colour =
         line.rgb ? RGB((*line.rgb >> 16) & 0xFF, (*line.rgb >> 8) & 0xFF, *line.rgb & 0xFF)
                  : GetSysColor(COLOR_WINDOWTEXT);
-    UniquePen pen(CreatePen(PS_SOLID, line.width, colour));
+    const int dpi = static_cast<int>(dpi_);
+    UniquePen pen(CreatePen(PS_SOLID, MulDiv(line.width, dpi, kBaseDpi), colour));
     SelectionScope selected(dc, pen.Get());
-    MoveToEx(dc, ToPixels(line.x1), ToPixels(line.y1), nullptr);
-    LineTo(dc, ToPixels(line.x2), ToPixels(line.y2));
+    MoveToEx(dc, ToPixelsAtDpi(line.x1, dpi), ToPixelsAtDpi(line.y1, dpi), nullptr);
+    LineTo(dc, ToPixelsAtDpi(line.x2, dpi), ToPixelsAtDpi(line.y2, dpi));
   }
 }
 

@@ -28,6 +28,7 @@ class LayoutDialog {
 
   const DialogLayout& layout_;
   HICON icon_;
+  UINT dpi_;  // the system's, which the dialog follows
   HWND dialog_ = nullptr;
   UniqueFont defaultFont_;
   std::vector<UniqueFont> fonts_;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "toolkit/win32/bone_window.h"
+#include "toolkit/win32/dpi.h"
 #include "toolkit/win32/module_path.h"
 #include "toolkit/twips.h"
 #include "toolkit/win32/resource_ids.h"
@@ -17,10 +18,16 @@ namespace {
 
 constexpr const wchar_t* kProgramWindowClass = L"ProgramWindow";
 
-TwipsRect TwipsOf(const RECT& rect) {
-  return {ToTwips(rect.left), ToTwips(rect.top), ToTwips(rect.right - rect.left),
-          ToTwips(rect.bottom - rect.top)};
+// A monitor's area in the twips of the bones that stand on it.
+TwipsRect TwipsOf(const RECT& rect, int scale) {
+  return {ToTwips(rect.left, scale), ToTwips(rect.top, scale),
+          ToTwips(rect.right - rect.left, scale), ToTwips(rect.bottom - rect.top, scale)};
 }
+
+struct ScreenList {
+  std::vector<TwipsRect> screens;
+  int fixedScale;
+};
 
 }  // namespace
 
@@ -82,7 +89,8 @@ std::filesystem::path Win32Toolkit::ProgramFolder() { return ModulePath().parent
 
 std::unique_ptr<BoneWindow> Win32Toolkit::CreateBoneWindow(const BoneWindowDesign& design,
                                                            BoneWindowEvents& events) {
-  return std::make_unique<Win32BoneWindow>(design, events, bitmaps_, toolTips_, bones_);
+  return std::make_unique<Win32BoneWindow>(design, events, bitmaps_, toolTips_, bones_,
+                                           fixedScale_);
 }
 
 std::unique_ptr<Region> Win32Toolkit::CreateRegion(model::OutlineBlock block) {
@@ -93,12 +101,12 @@ std::unique_ptr<Region> Win32Toolkit::CreateRegion(model::OutlineBlock block) {
       header.nCount > (block.bytes - header.dwSize) / sizeof(model::RECT)) {
     return nullptr;
   }
-  // The rectangles are already in window pixels.
-  const XFORM identity{1.0F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F};
-  UniqueRegion region(
-      ExtCreateRegion(&identity, block.bytes, reinterpret_cast<const RGNDATA*>(block.data)));
-  if (!region) return nullptr;
-  return std::make_unique<Win32Region>(std::move(region));
+  // The rectangles are in picture pixels; the window scales them. Made once here as they
+  // are, so that a block the system refuses is refused now.
+  auto outline = std::make_unique<Win32Region>(
+      std::vector<model::RECT>(block.Rects(), block.Rects() + header.nCount));
+  if (!outline->At(1)) return nullptr;
+  return outline;
 }
 
 std::optional<std::size_t> Win32Toolkit::PopupMenu(BoneWindow&,
@@ -179,28 +187,32 @@ void Win32Toolkit::Sleep(unsigned milliseconds) { ::Sleep(milliseconds); }
 
 TwipsRect Win32Toolkit::PrimaryScreen() {
   // Windows puts the primary monitor's corner at 0, 0; asked all the same, not assumed.
+  const HMONITOR primary = MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  const int scale = ScaleOfDpi(MonitorDpi(primary), fixedScale_);
   MONITORINFO info{};
   info.cbSize = sizeof(info);
-  if (!GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info)) {
-    return {0, 0, ToTwips(GetSystemMetrics(SM_CXSCREEN)), ToTwips(GetSystemMetrics(SM_CYSCREEN))};
+  if (!GetMonitorInfoW(primary, &info)) {
+    return TwipsOf({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, scale);
   }
-  return TwipsOf(info.rcMonitor);
+  return TwipsOf(info.rcMonitor, scale);
 }
 
 std::vector<TwipsRect> Win32Toolkit::Screens() {
-  std::vector<TwipsRect> screens;
+  ScreenList list{{}, fixedScale_};
   EnumDisplayMonitors(
       nullptr, nullptr,
-      [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+        auto& list = *reinterpret_cast<ScreenList*>(data);
         MONITORINFO info{};
         info.cbSize = sizeof(info);
         if (GetMonitorInfoW(monitor, &info)) {
-          reinterpret_cast<std::vector<TwipsRect>*>(list)->push_back(TwipsOf(info.rcMonitor));
+          list.screens.push_back(
+              TwipsOf(info.rcMonitor, ScaleOfDpi(MonitorDpi(monitor), list.fixedScale)));
         }
         return TRUE;
       },
-      reinterpret_cast<LPARAM>(&screens));
-  return screens;
+      reinterpret_cast<LPARAM>(&list));
+  return list.screens;
 }
 
 void Win32Toolkit::SetPlatformUnloadHandler(std::function<void()> handler) {

@@ -50,6 +50,8 @@ class Win32Toolkit final : public Toolkit {
   TwipsRect PrimaryScreen() override;
   std::vector<TwipsRect> Screens() override;
 
+  void SetScale(int scale) override { fixedScale_ = scale; }
+
   void SetPlatformUnloadHandler(std::function<void()> handler) override;
   [[noreturn]] void EndProgram() override;
 
@@ -66,6 +68,7 @@ class Win32Toolkit final : public Toolkit {
   // After the menu or the dialog: the foreground to the window that had it, never left on the
   // hidden program window.
   void GiveForegroundBack(HWND previous);
+  int fixedScale_ = 0;
 };
 
 // Everything after the program's own name on a command line, as Windows splits off argv[0],

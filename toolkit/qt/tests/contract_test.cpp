@@ -32,6 +32,28 @@ struct QtDriver {
     QTest::mousePress(widget, QtButton(button), modifiers, QPoint(x, y));
     if (widget) QTest::mouseRelease(widget, QtButton(button), modifiers, QPoint(x, y));
   }
+  static toolkit::qt::BoneWidget& Widget(toolkit::BoneWindow& window) {
+    return *static_cast<toolkit::qt::QtBoneWindow&>(window).Widget();
+  }
+  DeviceRect Pixels(toolkit::BoneWindow& window) {
+    const QRect g = Widget(window).geometry();
+    return {g.x(), g.y(), g.width(), g.height()};
+  }
+  bool InShape(toolkit::BoneWindow& window, int x, int y) {
+    return Widget(window).mask().contains(QPoint(x, y));
+  }
+  std::optional<Drawing> Drawn(toolkit::BoneWindow& window) {
+    const QImage shot = Widget(window).grab().toImage();
+    Drawing rows(static_cast<std::size_t>(shot.height()));
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) {
+        const QRgb c = shot.pixel(x, y);
+        rows[y].push_back({static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qGreen(c)),
+                           static_cast<std::uint8_t>(qBlue(c))});
+      }
+    }
+    return rows;
+  }
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, BoneWindowContract, QtDriver);

@@ -45,6 +45,22 @@ TEST(VersionDialog, HasTheClientSizeAFixedFrameAndOnlyACloseButton) {
   EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("バージョン情報"));
 }
 
+// Twips are inches: at 192 DPI every place and size has twice its pixels at 96.
+TEST(VersionDialog, AtADisplaysDpiTheLayoutIsItsTwipsInThatDpisPixels) {
+  VersionDialog normal(Layout(), QPixmap());
+  VersionDialog twice(Layout(), QPixmap(), 192);
+  EXPECT_EQ(twice.size(), normal.size() * 2);
+  EXPECT_EQ(twice.OkButton().geometry(), QRect(410, 16, 106, 46));
+  VersionDialog half(Layout(), QPixmap(), 144);
+  EXPECT_EQ(half.size(), QSize(394, 112));  // 394.5 and 112.5 to the even pixel
+  // Fonts keep their points, which Qt sizes at the screen's DPI; the user's own factor adds.
+  const QLabel* title = LabelWithText(twice, "OSSIO");
+  ASSERT_NE(title, nullptr);
+  EXPECT_DOUBLE_EQ(title->font().pointSizeF(), 11.25);
+  VersionDialog factor(Layout(), QPixmap(), 192, 2.0);
+  EXPECT_DOUBLE_EQ(LabelWithText(factor, "OSSIO")->font().pointSizeF(), 22.5);
+}
+
 TEST(VersionDialog, PlacesEachLabelWithItsTextAndFont) {
   VersionDialog dialog(Layout(), QPixmap());
   QLabel* title = LabelWithText(dialog, "OSSIO");

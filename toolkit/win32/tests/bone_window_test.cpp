@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/outline_record.h"
+#include "toolkit/win32/dpi.h"
 #include "toolkit/win32/win32_toolkit.h"
 
 namespace toolkit::win32 {
@@ -34,8 +36,9 @@ class BoneWindowTest : public ::testing::Test {
   ToolTips toolTips;
   RecordingEvents events;
   BoneList bones;
-  Win32BoneWindow window{{{240, 1575, 4590, 2685}, {-45, -30, 6600, 1875}, {3465, 2355, 75, 75}},
-                         events, bitmaps, toolTips, bones};
+  static constexpr BoneWindowDesign kDesign{
+      {240, 1575, 4590, 2685}, {-45, -30, 6600, 1875}, {3465, 2355, 75, 75}};
+  Win32BoneWindow window{kDesign, events, bitmaps, toolTips, bones, 1};
 };
 
 TEST_F(BoneWindowTest, StartsHiddenBorderlessAndOffTheTaskBar) {
@@ -110,6 +113,46 @@ TEST_F(BoneWindowTest, TheMouseAreaIsAToolOfTheSharedTooltipWithTheTextAndTheAre
   const HWND handle = window.Handle();
   window.Unload();
   EXPECT_FALSE(LabelTool(toolTips, handle, text, rect));
+}
+
+// The bone moved to a monitor of another DPI, or the desktop's scale changed.
+TEST_F(BoneWindowTest, ANewDpiGivesTheBoneItsScaleAtTheSamePlaceInTwips) {
+  Win32Toolkit toolkit;
+  Win32BoneWindow bone(kDesign, events, bitmaps, toolTips, bones, 0);
+  ASSERT_EQ(bone.Scale(), 1) << "the tests' display has 96 DPI";
+  bone.SetWidth(75);
+  bone.SetHeight(75);
+  bone.Move(1500, 3000);
+  const model::OutlineRecord<3> record = TwoRectangles();
+  ASSERT_TRUE(bone.SetRegion(toolkit.CreateRegion(model::BlockOf(record))));
+
+  RECT suggested{7, 7, 17, 17};  // where the system would put it: not where it stands
+  SendMessageW(bone.Handle(), WM_DPICHANGED, MAKEWPARAM(192, 192),
+               reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(bone.Scale(), 2);
+  EXPECT_EQ(bone.Left(), 1500);
+  EXPECT_EQ(bone.Top(), 3000);
+  EXPECT_EQ(bone.Width(), 75);
+  const RECT rect = bone.WindowRect();
+  EXPECT_EQ(rect.left, 200);
+  EXPECT_EQ(rect.top, 400);
+  EXPECT_EQ(rect.right - rect.left, 10);
+  EXPECT_EQ(rect.bottom - rect.top, 10);
+  UniqueRegion shape(CreateRectRgn(0, 0, 0, 0));
+  ASSERT_NE(GetWindowRgn(bone.Handle(), shape.Get()), ERROR);
+  for (const auto& [x, y, inside] : {std::tuple{2, 2, true}, std::tuple{7, 5, true},
+                                     std::tuple{8, 5, false}, std::tuple{1, 2, false},
+                                     std::tuple{5, 9, true}, std::tuple{6, 9, false}}) {
+    EXPECT_EQ(PtInRegion(shape.Get(), x, y) != FALSE, inside) << x << ", " << y;
+  }
+
+  // A scale the user fixed stays.
+  const RECT before = window.WindowRect();
+  SendMessageW(window.Handle(), WM_DPICHANGED, MAKEWPARAM(192, 192),
+               reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(window.Scale(), 1);
+  const RECT after = window.WindowRect();
+  EXPECT_TRUE(EqualRect(&before, &after));
 }
 
 TEST_F(BoneWindowTest, AskingTheBoneToCloseIsIgnored) {

@@ -1,0 +1,60 @@
+#include "toolkit/win32/dpi.h"
+
+#include "toolkit/twips.h"
+
+namespace toolkit::win32 {
+
+namespace {
+
+// A function of a system DLL that older Windows lack; null there.
+template <typename Function>
+Function SystemFunction(const wchar_t* library, const char* name) {
+  HMODULE module = GetModuleHandleW(library);
+  if (module == nullptr) module = LoadLibraryW(library);
+  if (module == nullptr) return nullptr;
+  // Through a plain function type: the real type is the one the system documents.
+  return reinterpret_cast<Function>(
+      reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+
+}  // namespace
+
+UINT SystemDpi() {
+  UINT dpi = 0;
+  if (const HDC screen = GetDC(nullptr)) {
+    dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+  }
+  return dpi > 0 ? dpi : static_cast<UINT>(kBaseDpi);
+}
+
+UINT WindowDpi(HWND window) {
+  static const auto getDpiForWindow =
+      SystemFunction<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");
+  if (getDpiForWindow != nullptr) {
+    if (const UINT dpi = getDpiForWindow(window)) return dpi;
+  }
+  return SystemDpi();
+}
+
+UINT MonitorDpi(HMONITOR monitor) {
+  static const auto getDpiForMonitor =
+      SystemFunction<GetDpiForMonitorFunction>(L"shcore.dll", "GetDpiForMonitor");
+  UINT x = 0;
+  UINT y = 0;
+  if (getDpiForMonitor != nullptr && SUCCEEDED(getDpiForMonitor(monitor, kEffectiveDpi, &x, &y)) &&
+      x > 0) {
+    return x;
+  }
+  return SystemDpi();
+}
+
+int ScaleOfDpi(UINT dpi, int fixedScale) {
+  return fixedScale > 0 ? fixedScale : BoneScaleOfDpi(static_cast<int>(dpi));
+}
+
+}  // namespace toolkit::win32

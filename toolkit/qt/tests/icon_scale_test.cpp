@@ -32,7 +32,8 @@ TEST(ScaledIcon, LargerSizesRepeatEachPixelByTheLargestWholeFactorCentred) {
       for (int x = 0; x < c.size; ++x) {
         const int dx = x - c.margin, dy = y - c.margin;
         const bool inside = dx >= 0 && dy >= 0 && dx < 4 * c.factor && dy < 4 * c.factor;
-        const QRgb expected = inside ? drawing.pixel(dx / c.factor, dy / c.factor) : qRgba(0, 0, 0, 0);
+        const QRgb expected =
+            inside ? drawing.pixel(dx / c.factor, dy / c.factor) : qRgba(0, 0, 0, 0);
         ASSERT_EQ(icon.pixel(x, y), expected) << x << ", " << y;
       }
     }

@@ -1,8 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
 # Installs the build into a fresh prefix and checks the layout the programs rely on: the
 # program in bin, its shipped pose in share/<program>/ (where an installed program seeds the
-# user's settings file from), the desktop entry and its icon at each size of the theme.
-# cmake -DBUILD=... -DPREFIX=... -DPROGRAMS="ossio;ossia" -DICON_SIZES="16;32" -P check_install.cmake
+# user's settings file from), the desktop entry and its icon at each size of the theme, the
+# AppStream metainfo and the manual page.
+# cmake -DBUILD=... -DPREFIX=... -DPROGRAMS="ossio;ossia" -DICON_SIZES="16;32"
+#       -DAPPSTREAM_PREFIX=org.example -P check_install.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}"
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -13,7 +15,9 @@ endif()
 set(failures)
 foreach(program IN LISTS PROGRAMS)
   string(TOUPPER ${program} name)
-  foreach(file bin/${program} share/${program}/${name}.ini share/applications/${program}.desktop)
+  foreach(file bin/${program} share/${program}/${name}.ini share/applications/${program}.desktop
+               share/metainfo/${APPSTREAM_PREFIX}.${program}.metainfo.xml
+               share/man/man1/${program}.1.gz)
     if(NOT EXISTS "${PREFIX}/${file}")
       list(APPEND failures "missing ${file}")
     endif()

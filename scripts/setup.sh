@@ -2,6 +2,7 @@
 # Installs what building, running or testing needs, on Debian 12 as root.
 #   scripts/setup.sh run    the native Linux program (build tools, Qt 6, a Japanese font, Xvfb)
 #   scripts/setup.sh test   everything the tests use (adds mingw-w64, Wine, xdotool, ...)
+#   scripts/setup.sh package what scripts/package.sh needs (adds mingw-w64, dpkg-dev, file)
 # Safe to run twice: packages already there are not fetched again.
 set -euo pipefail
 
@@ -13,18 +14,25 @@ run_packages=(
   fonts-ipafont-gothic
   xvfb xauth x11-utils imagemagick
 )
-test_packages=(
+# cpack's Debian package takes its dependencies from dpkg-shlibdeps, which needs file.
+package_packages=(
   "${run_packages[@]}"
-  libgtest-dev googletest
   g++-mingw-w64-x86-64
+  dpkg-dev file
+)
+test_packages=(
+  "${package_packages[@]}"
+  libgtest-dev googletest
   wine wine64
   xdotool openbox locales python3 libx11-6 libxext6
+  lintian appstream desktop-file-utils
 )
 
 case "$flavour" in
   run) packages=("${run_packages[@]}") ;;
+  package) packages=("${package_packages[@]}") ;;
   test) packages=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
 esac
 
 missing=()

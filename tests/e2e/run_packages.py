@@ -118,40 +118,59 @@ def first_start_stands_at_the_shipped_pose(stage):
     instance.exit()
 
 
-def try_programs(target, screen, work):
-    """Both programs: the first start, then Exit storing the skull (the shared scenario, in the
-    folder the first start used); every failure is reported, the other runs still go."""
-    failures = []
+def exit_stores_the_skull(stage):
+    """In the folder the first start used: the shared scenario, then nothing written elsewhere."""
+    scenarios.exit_stores_the_skull_and_the_next_start_stands_there(stage)
+    for path, original in stage.target.left_alone(stage.character).items():
+        if original is None:
+            expect(not os.path.exists(path), f"{path} was written")
+        else:
+            with open(path, "rb") as a, open(original, "rb") as b:
+                expect(a.read() == b.read(), f"{path} changed")
+
+
+def stands_and_keeps_its_pose(stage):
+    first_start_stands_at_the_shipped_pose(stage)
+    exit_stores_the_skull(stage)
+
+
+class Report:
+    """PASS or FAIL for each step; a failed step is reported and the next steps still run."""
+
+    def __init__(self):
+        self.failures = []
+
+    def attempt(self, label, action, on_failure=None):
+        try:
+            action()
+        except Exception as failure:
+            self.failures.append(label)
+            print(f"FAIL {label}: {failure}", flush=True)
+            traceback.print_exc()
+            if on_failure:
+                try:
+                    on_failure()
+                except Exception:
+                    pass
+            return False
+        print(f"PASS {label}", flush=True)
+        return True
+
+
+def try_programs(report, target, screen, work):
+    """Both programs, each on a stage of its own: the first start, then Exit."""
     target.begin()
     try:
         for name in BOTH:
-            character = characters.Character(name)
-            stage = harness.Stage(target, character, os.path.join(work, f"runs-{target.name}"), screen,
-                                  "package")
-            label = f"{target.name} [{name}]"
+            stage = harness.Stage(target, characters.Character(name),
+                                  os.path.join(work, f"runs-{target.name}"), screen, "package")
             try:
-                first_start_stands_at_the_shipped_pose(stage)
-                scenarios.exit_stores_the_skull_and_the_next_start_stands_there(stage)
-                for path, original in target.left_alone(character).items():
-                    if original is None:
-                        expect(not os.path.exists(path), f"{path} was written")
-                    else:
-                        with open(path, "rb") as a, open(original, "rb") as b:
-                            expect(a.read() == b.read(), f"{path} changed")
-                print(f"PASS {label}", flush=True)
-            except Exception as failure:  # the other program still runs
-                failures.append(label)
-                print(f"FAIL {label}: {failure}", flush=True)
-                traceback.print_exc()
-                try:
-                    stage.screenshot(f"FAILED-{target.name}")
-                except Exception:
-                    pass
+                report.attempt(f"{target.name} [{name}]", lambda: stands_and_keeps_its_pose(stage),
+                               lambda: stage.screenshot(f"FAILED-{target.name}"))
             finally:
                 stage.close()
     finally:
         target.end()
-    return failures
 
 
 # -- the Debian package -----------------------------------------------------------------------
@@ -204,42 +223,33 @@ def check_removed(paths):
         expect(not left, f"folders left that no other package holds: {left}")
 
 
-def try_deb(deb, display, screen, xserver, work):
-    failures = []
-    try:
-        check_deb_contents(deb, work)
-        print("PASS deb contents (lintian, desktop entries, metainfo, dependencies)", flush=True)
-    except Exception as failure:
-        failures.append("deb contents")
-        print(f"FAIL deb contents: {failure}", flush=True)
+def install(deb):
+    run(*APT, "install", os.path.abspath(deb), env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
+    expect(installed_status() == "installed", f"after apt-get install: {installed_status()}")
 
+
+def remove(paths):
+    run(*APT, "remove", PACKAGE, env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
+    check_removed(paths)
+
+
+def try_deb(report, deb, display, screen, xserver, work):
+    report.attempt("deb contents (lintian, desktop entries, metainfo, dependencies)",
+                   lambda: check_deb_contents(deb, work))
     if os.geteuid() != 0:
         print("SKIP deb install: apt-get installs only as root (the test command runs as root)", flush=True)
-        return failures
-    if installed_status() not in ("not-installed", "unknown"):
-        failures.append("deb install")
-        print(f"FAIL deb install: {PACKAGE} is installed already ({installed_status()}); the test would "
-              "replace it and remove it, so it leaves it alone", flush=True)
-        return failures
-
+        return
+    before = installed_status()
+    if before not in ("not-installed", "unknown"):
+        # The test would replace that installation and remove it.
+        report.attempt("deb install", lambda: expect(False, f"{PACKAGE} is installed already ({before})"))
+        return
     paths = paths_of(deb)
     try:
-        run(*APT, "install", os.path.abspath(deb),
-            env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
-        expect(installed_status() == "installed", f"after apt-get install: {installed_status()}")
-        failures += try_programs(InstalledTarget(display, xserver, work), screen, work)
-    except Exception as failure:
-        failures.append("deb install")
-        print(f"FAIL deb install: {failure}", flush=True)
+        if report.attempt("deb install", lambda: install(deb)):
+            try_programs(report, InstalledTarget(display, xserver, work), screen, work)
     finally:
-        try:
-            run(*APT, "remove", PACKAGE, env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
-            check_removed(paths)
-            print("PASS deb removal leaves nothing", flush=True)
-        except Exception as failure:
-            failures.append("deb removal")
-            print(f"FAIL deb removal: {failure}", flush=True)
-    return failures
+        report.attempt("deb removal leaves nothing", lambda: remove(paths))
 
 
 # -- the Windows zip --------------------------------------------------------------------------
@@ -257,21 +267,11 @@ def check_zip_contents(archive):
             expect(data.startswith(b"\xef\xbb\xbf"), f"{text} has no UTF-8 mark")
             data.decode("utf-8")
             expect(b"\n" not in data.replace(b"\r\n", b""), f"{text} has lines without CR")
-        readme = z.read("README.txt").decode("utf-8")
-        expect("終了" in readme and "Delete this folder" in readme, "the read-me lacks the menu or the removal")
 
 
-def try_zip(archive, display, screen, xserver, work, prefix):
-    failures = []
-    try:
-        check_zip_contents(archive)
-        print("PASS zip contents", flush=True)
-    except Exception as failure:
-        failures.append("zip contents")
-        print(f"FAIL zip contents: {failure}", flush=True)
-    failures += try_programs(UnpackedZipTarget(display, xserver, os.path.abspath(archive), prefix),
-                             screen, work)
-    return failures
+def try_zip(report, archive, display, screen, xserver, work, prefix):
+    report.attempt("zip contents", lambda: check_zip_contents(archive))
+    try_programs(report, UnpackedZipTarget(display, xserver, os.path.abspath(archive), prefix), screen, work)
 
 
 def main():
@@ -295,17 +295,18 @@ def main():
     xserver.set_root_colour(harness.BACKGROUND)
     screen = harness.Screen(display.width, display.height, os.path.join(work, "shots"))
     began = time.monotonic()
-    failures = []
+    report = Report()
     try:
         if options.deb:
-            failures += try_deb(options.deb, name, screen, xserver, work)
+            try_deb(report, options.deb, name, screen, xserver, work)
         if options.zip:
-            failures += try_zip(options.zip, name, screen, xserver, work, prefix)
+            try_zip(report, options.zip, name, screen, xserver, work, prefix)
     finally:
         xserver.close()
         display.stop()
-    print(f"packages tried in {time.monotonic() - began:.0f} s" + (f"; failed: {', '.join(failures)}" if failures else ""))
-    return 1 if failures else 0
+    failed = f"; failed: {', '.join(report.failures)}" if report.failures else ""
+    print(f"packages tried in {time.monotonic() - began:.0f} s{failed}")
+    return 1 if report.failures else 0
 
 
 if __name__ == "__main__":

@@ -121,11 +121,11 @@ def first_start_stands_at_the_shipped_pose(stage):
 def exit_stores_the_skull(stage):
     """In the folder the first start used: the shared scenario, then nothing written elsewhere."""
     scenarios.exit_stores_the_skull_and_the_next_start_stands_there(stage)
-    for path, original in stage.target.left_alone(stage.character).items():
-        if original is None:
+    for path, shipped in stage.target.left_alone(stage.character).items():
+        if shipped is None:
             expect(not os.path.exists(path), f"{path} was written")
         else:
-            with open(path, "rb") as a, open(original, "rb") as b:
+            with open(path, "rb") as a, open(shipped, "rb") as b:
                 expect(a.read() == b.read(), f"{path} changed")
 
 

@@ -30,8 +30,8 @@ TEST(ChooseSettingsFolder, FollowsTheProgramFolderAndTheUsersConfiguration) {
       {"installed, relative XDG_CONFIG_HOME", false, true, "cfg", "/home/u",
        "/home/u/.config/ossio"},
       {"installed, no home at all", false, true, std::nullopt, std::nullopt, "/opt/prog/bin"},
-      {"installed, folder writable by this user (root)", true, true, std::nullopt, "/root",
-       "/root/.config/ossio"},
+      {"installed, folder writable by this user (root)", true, true, std::nullopt, "/home/u",
+       "/home/u/.config/ossio"},
       {"read-only folder, no shipped pose in share", false, false, std::nullopt, "/home/u",
        "/home/u/.config/ossio"},
   };

@@ -293,7 +293,9 @@ def main():
     os.environ["DISPLAY"] = name  # xdotool and ImageMagick follow it
     xserver = x11.Display(name)
     xserver.set_root_colour(harness.BACKGROUND)
-    screen = harness.Screen(display.width, display.height, os.path.join(work, "shots"))
+    shots = os.path.join(work, "shots")
+    shutil.rmtree(shots, ignore_errors=True)  # only this run's pictures
+    screen = harness.Screen(display.width, display.height, shots)
     began = time.monotonic()
     report = Report()
     try:

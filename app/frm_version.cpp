@@ -16,7 +16,7 @@ toolkit::DialogLayout VersionDialogLayout() {
       // the title
       {{735, 195, 2400, 285}, std::string(model::IniName()), {"ＭＳ Ｐ明朝", 11.25, true, true}},
       // the version
-      {{1515, 525, 1515, 285}, "Version 1.0.0", {"Times New Roman", 9.75, true, false}},
+      {{1515, 525, 1515, 285}, "Version " OSSIO_VERSION, {"Times New Roman", 9.75, true, false}},
       // the maker's notice, in the dialog's default font
       {{780, 930, 2775, 225}, "© 2026 ほねほね工房", {}},
   };

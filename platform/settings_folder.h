@@ -2,7 +2,9 @@
 // Where the settings file lives. Beside the program when its folder is writable (a
 // build folder, an unpacked archive), as on Windows. An installed program (/usr, /usr/local)
 // cannot write there, so every save would be lost: its settings file then lives in the user's
-// configuration folder, seeded once from the pose shipped with the program.
+// configuration folder, seeded once from the pose shipped with the program. That holds also
+// for a user who can write the installed program's folder (root): a file there would belong
+// to no package and outlive the program's removal.
 
 #include <filesystem>
 #include <optional>
@@ -14,6 +16,7 @@ namespace platform {
 struct SettingsPlaceInput {
   std::filesystem::path programFolder;
   bool programFolderWritable = true;
+  bool installed = false;  // the shipped pose lies in <prefix>/share/<name>/ beside <prefix>/bin
   std::string_view iniName;  // "OSSIO" or "OSSIA"
   std::optional<std::filesystem::path> xdgConfigHome;  // $XDG_CONFIG_HOME, if set
   std::optional<std::filesystem::path> home;           // $HOME, if set

@@ -3,6 +3,7 @@
 #   scripts/setup.sh run    the native Linux program (build tools, Qt 6, a Japanese font, Xvfb
 #                           and the Python that starts it)
 #   scripts/setup.sh test   everything the tests use (adds mingw-w64, Wine, xdotool, ...)
+#   scripts/setup.sh package what scripts/package.sh needs (adds mingw-w64, dpkg-dev, file)
 # Safe to run twice: packages already there are not fetched again.
 set -euo pipefail
 
@@ -14,20 +15,27 @@ run_packages=(
   fonts-ipafont-gothic
   xvfb xauth x11-utils imagemagick python3
 )
-test_packages=(
+# cpack's Debian package takes its dependencies from dpkg-shlibdeps, which needs file.
+package_packages=(
   "${run_packages[@]}"
-  libgtest-dev googletest
   g++-mingw-w64-x86-64
+  dpkg-dev file
+)
+test_packages=(
+  "${package_packages[@]}"
+  libgtest-dev googletest
   wine wine64
-  xdotool openbox locales libx11-6 libxext6
+  xdotool openbox locales python3 libx11-6 libxext6
+  lintian appstream desktop-file-utils
   # Desktop window managers the end-to-end tests run the Linux programs under.
   mutter xfwm4 dbus
 )
 
 case "$flavour" in
   run) packages=("${run_packages[@]}") ;;
+  package) packages=("${package_packages[@]}") ;;
   test) packages=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
 esac
 
 missing=()

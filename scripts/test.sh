@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: the unit tests of both programs on Linux, the Windows build's
-# tests under Wine and the end-to-end tests of both programs in a virtual display.
+# tests under Wine, the end-to-end tests of both programs in a virtual display, and the
+# packages (as root: the Debian package is installed and removed again).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +16,14 @@ ctest --preset linux -j "$jobs"
 cmake --preset windows -DBUILD_TESTING=ON
 cmake --build --preset windows -j "$jobs"
 ctest --preset windows
+
+# The packages a user installs, made by cpack from these builds (scripts/package.sh makes them
+# from clean folders): checked, installed, started and removed as a user would, in a virtual
+# display; the zip's programs under Wine in the end-to-end tests' prefix.
+for build in build/linux build/windows; do
+  rm -rf "$build/packages"
+  (cd "$build" && cpack >/dev/null)
+done
+python3 tests/e2e/run_packages.py \
+  --deb build/linux/packages/ossio_*_amd64.deb --zip build/windows/packages/OSSIO-*-windows.zip \
+  --work build/package-test --prefix build/windows/e2e/prefix

@@ -22,7 +22,7 @@ std::string FolderName(std::string_view iniName) {
 }
 
 fs::path ChooseSettingsFolder(const SettingsPlaceInput& input) {
-  if (input.programFolderWritable) return input.programFolder;
+  if (input.programFolderWritable && !input.installed) return input.programFolder;
   // XDG base directories ignore a relative $XDG_CONFIG_HOME.
   fs::path config;
   if (input.xdgConfigHome && input.xdgConfigHome->is_absolute()) {
@@ -76,6 +76,10 @@ fs::path SettingsFolderFor(const fs::path& programFolder, std::string_view iniNa
   SettingsPlaceInput input;
   input.programFolder = programFolder;
   input.programFolderWritable = ::access(input.programFolder.c_str(), W_OK) == 0;
+  if (input.programFolderWritable) {  // otherwise the configuration folder is chosen anyway
+    std::error_code error;
+    input.installed = fs::exists(ShippedPoseInstalled(programFolder, iniName), error);
+  }
   input.iniName = iniName;
   input.xdgConfigHome = Environment("XDG_CONFIG_HOME");
   input.home = Environment("HOME");

@@ -133,7 +133,7 @@ TEST_F(BoneWindowTest, TheVersionDialogIsModalAndShowsTheCharacter) {
   EXPECT_EQ(dialog.labels[0].text, model::IniName());
   EXPECT_EQ(dialog.labels[0].font.face, "ＭＳ Ｐ明朝");
   EXPECT_TRUE(dialog.labels[0].font.bold);
-  EXPECT_EQ(dialog.labels[1].text, "Version 1.0.0");
+  EXPECT_EQ(dialog.labels[1].text, "Version " OSSIO_VERSION);  // the build's version
   EXPECT_FALSE(dialog.labels[2].text.empty());
   EXPECT_EQ(dialog.okCaption, "OK");
   EXPECT_EQ(dialog.okButton, (toolkit::TwipsRect{3075, 120, 795, 345}));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -15,22 +17,29 @@ TEST(ChooseSettingsFolder, FollowsTheProgramFolderAndTheUsersConfiguration) {
   struct Case {
     const char* what;
     bool writable;
+    bool installed;
     std::optional<fs::path> xdg;
     std::optional<fs::path> home;
     fs::path expected;
   };
   const std::vector<Case> cases = {
-      {"writable program folder", true, "/cfg", "/home/u", "/opt/prog/bin"},
-      {"installed, XDG_CONFIG_HOME set", false, "/cfg", "/home/u", "/cfg/ossio"},
-      {"installed, no XDG_CONFIG_HOME", false, std::nullopt, "/home/u", "/home/u/.config/ossio"},
-      {"installed, relative XDG_CONFIG_HOME", false, "cfg", "/home/u", "/home/u/.config/ossio"},
-      {"installed, no home at all", false, std::nullopt, std::nullopt, "/opt/prog/bin"},
+      {"writable program folder", true, false, "/cfg", "/home/u", "/opt/prog/bin"},
+      {"installed, XDG_CONFIG_HOME set", false, true, "/cfg", "/home/u", "/cfg/ossio"},
+      {"installed, no XDG_CONFIG_HOME", false, true, std::nullopt, "/home/u",
+       "/home/u/.config/ossio"},
+      {"installed, relative XDG_CONFIG_HOME", false, true, "cfg", "/home/u",
+       "/home/u/.config/ossio"},
+      {"installed, no home at all", false, true, std::nullopt, std::nullopt, "/opt/prog/bin"},
+      {"installed, folder writable by this user (root)", true, true, std::nullopt, "/home/u",
+       "/home/u/.config/ossio"},
+      {"read-only folder, no shipped pose in share", false, false, std::nullopt, "/home/u",
+       "/home/u/.config/ossio"},
   };
   for (const Case& c : cases) {
-    SettingsPlaceInput input{"/opt/prog/bin", c.writable, "OSSIO", c.xdg, c.home};
+    SettingsPlaceInput input{"/opt/prog/bin", c.writable, c.installed, "OSSIO", c.xdg, c.home};
     EXPECT_EQ(ChooseSettingsFolder(input), c.expected) << c.what;
   }
-  SettingsPlaceInput ossia{"/usr/bin", false, "OSSIA", std::nullopt, "/home/u"};
+  SettingsPlaceInput ossia{"/usr/bin", false, true, "OSSIA", std::nullopt, "/home/u"};
   EXPECT_EQ(ChooseSettingsFolder(ossia), fs::path("/home/u/.config/ossia"));
 }
 
@@ -89,6 +98,40 @@ TEST_F(SeedSettingsFileTest, WithoutAShippedPoseLeavesNoFile) {
   SeedSettingsFile(Config(), Bin(), "OSSIO");
   EXPECT_TRUE(fs::is_directory(Config()));
   EXPECT_FALSE(fs::exists(Config() / "OSSIO.ini"));
+}
+
+// The whole rule on real folders, with the test's own $XDG_CONFIG_HOME: the test's user can
+// write every folder here, as root can write /usr/bin.
+class SettingsFolderForTest : public SeedSettingsFileTest {
+ protected:
+  void SetUp() override {
+    SeedSettingsFileTest::SetUp();
+    if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_ = old;
+    ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved_) {
+      ::setenv("XDG_CONFIG_HOME", saved_->c_str(), 1);
+    } else {
+      ::unsetenv("XDG_CONFIG_HOME");
+    }
+    SeedSettingsFileTest::TearDown();
+  }
+  std::optional<std::string> saved_;
+};
+
+TEST_F(SettingsFolderForTest, AnInstalledProgramUsesTheConfigurationFolderThoughItsFolderIsWritable) {
+  Write(root_ / "prefix/share/ossio/OSSIO.ini", "shipped");
+  EXPECT_EQ(SettingsFolderFor(Bin(), "OSSIO"), Config());
+  EXPECT_EQ(Read(Config() / "OSSIO.ini"), "shipped");
+  EXPECT_FALSE(fs::exists(Bin() / "OSSIO.ini"));
+}
+
+TEST_F(SettingsFolderForTest, AProgramWithItsPoseBesideItKeepsItsSettingsThere) {
+  fs::remove_all(root_ / "prefix/share");
+  Write(Bin() / "OSSIO.ini", "beside");
+  EXPECT_EQ(SettingsFolderFor(Bin(), "OSSIO"), Bin());
+  EXPECT_FALSE(fs::exists(Config()));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
 # Installs the build into a fresh prefix and checks the layout the programs rely on: the
 # program in bin, its shipped pose in share/<program>/ (where an installed program seeds the
-# user's settings file from), the desktop entry and its icon.
-# cmake -DBUILD=... -DPREFIX=... -DPROGRAMS="ossio;ossia" -P check_install.cmake
+# user's settings file from), the desktop entry and its icon at each size of the theme, the
+# AppStream metainfo and the manual page.
+# cmake -DBUILD=... -DPREFIX=... -DPROGRAMS="ossio;ossia" -DICON_SIZES="16;32"
+#       -DAPPSTREAM_PREFIX=org.example -P check_install.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}"
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -14,7 +16,8 @@ set(failures)
 foreach(program IN LISTS PROGRAMS)
   string(TOUPPER ${program} name)
   foreach(file bin/${program} share/${program}/${name}.ini share/applications/${program}.desktop
-               share/icons/hicolor/32x32/apps/${program}.png)
+               share/metainfo/${APPSTREAM_PREFIX}.${program}.metainfo.xml
+               share/man/man1/${program}.1.gz)
     if(NOT EXISTS "${PREFIX}/${file}")
       list(APPEND failures "missing ${file}")
     endif()
@@ -34,14 +37,23 @@ foreach(program IN LISTS PROGRAMS)
       endif()
     endforeach()
   endif()
-  set(icon "${PREFIX}/share/icons/hicolor/32x32/apps/${program}.png")
-  if(EXISTS "${icon}")
-    file(READ "${icon}" head LIMIT 24 HEX)
-    # PNG signature, then the IHDR chunk: 32 x 32 pixels.
-    if(NOT head STREQUAL "89504e470d0a1a0a0000000d494844520000002000000020")
-      list(APPEND failures "${program}.png is not a 32 x 32 PNG (${head})")
+  foreach(size IN LISTS ICON_SIZES)
+    set(icon "share/icons/hicolor/${size}x${size}/apps/${program}.png")
+    if(NOT EXISTS "${PREFIX}/${icon}")
+      list(APPEND failures "missing ${icon}")
+      continue()
     endif()
-  endif()
+    file(READ "${PREFIX}/${icon}" head LIMIT 24 HEX)
+    # PNG signature, then the IHDR chunk: width and height, four bytes each.
+    math(EXPR side "${size}" OUTPUT_FORMAT HEXADECIMAL)
+    string(SUBSTRING "${side}" 2 -1 side)
+    string(LENGTH "${side}" digits)
+    math(EXPR padding "8 - ${digits}")
+    string(REPEAT "0" ${padding} zeros)
+    if(NOT head STREQUAL "89504e470d0a1a0a0000000d49484452${zeros}${side}${zeros}${side}")
+      list(APPEND failures "${icon} is not a ${size} x ${size} PNG (${head})")
+    endif()
+  endforeach()
 endforeach()
 if(failures)
   list(JOIN failures "\n  " text)

@@ -100,7 +100,6 @@ class Win32BoneWindow final : public BoneWindow, private Window {
   HBITMAP bitmap_ = nullptr;  // owned by bitmaps_
   SIZE pictureSize_{};        // device pixels
   std::unique_ptr<Win32Region> outline_;
-  bool moving_ = false;  // inside BeginSystemMove
   TwipsRect mouseArea_;
   TwipsRect marker_;
   const int fixedScale_;

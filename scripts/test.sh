@@ -11,11 +11,22 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 
 cmake --preset linux -DBUILD_TESTING=ON
 cmake --build --preset linux -j "$jobs"
-ctest --preset linux -j "$jobs"
-
 cmake --preset windows -DBUILD_TESTING=ON
 cmake --build --preset windows -j "$jobs"
-ctest --preset windows
+
+# The two builds' tests side by side: each suite has its own virtual displays and Wine
+# prefixes, and most of their time is spent waiting for windows. Each log is shown whole.
+logs="$(mktemp -d)"
+trap 'rm -rf "$logs"' EXIT
+ctest --preset linux -j "$jobs" >"$logs/linux.log" 2>&1 &
+linux_tests=$!
+ctest --preset windows >"$logs/windows.log" 2>&1 &
+windows_tests=$!
+status=0
+wait "$linux_tests" || status=1
+wait "$windows_tests" || status=1
+cat "$logs/linux.log" "$logs/windows.log"
+[ "$status" -eq 0 ] || { echo "Tests failed." >&2; exit 1; }
 
 # The packages a user installs, made by cpack from these builds (scripts/package.sh makes them
 # from clean folders): checked, installed, started and removed as a user would, in a virtual

@@ -1,18 +1,13 @@
 #include "model/profile_file.h"
 
-#include <fstream>
-#include <system_error>
-
-#include "platform/atomic_file.h"
 #include "model/shift_jis.h"
+#include "platform/atomic_file.h"
+#include "platform/read_file.h"
+#include "platform/settings_folder.h"
 
 namespace model {
 
 namespace {
-
-// A settings file is a few hundred bytes; anything beyond this is not one of ours and is
-// neither read nor rewritten.
-constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -142,33 +137,6 @@ Location Locate(std::string_view file, std::string_view section, std::string_vie
   return location;
 }
 
-enum class FileState { kMissing, kRead, kUnusable };
-
-struct FileBytes {
-  FileState state;
-  std::string bytes;
-};
-
-FileBytes ReadWholeFile(const std::filesystem::path& file) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(file, error);
-  if (status.type() == std::filesystem::file_type::not_found) return {FileState::kMissing, {}};
-  // Only a regular file: a directory or a pipe in its place is left alone.
-  if (error || status.type() != std::filesystem::file_type::regular) {
-    return {FileState::kUnusable, {}};
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {FileState::kUnusable, {}};
-  std::string bytes;
-  char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kMaxFileBytes) return {FileState::kUnusable, {}};
-  }
-  if (in.bad()) return {FileState::kUnusable, {}};
-  return {FileState::kRead, std::move(bytes)};
-}
-
 }  // namespace
 
 std::optional<std::string> FindProfileValue(std::string_view file, std::string_view section,
@@ -217,8 +185,9 @@ std::string StoreProfileValue(std::string_view file, std::string_view section, s
 
 std::string ReadProfileValue(const std::filesystem::path& file, std::string_view section,
                               std::string_view key) {
-  const FileBytes contents = ReadWholeFile(file);
-  if (contents.state != FileState::kRead) return {};
+  const platform::FileContents contents =
+      platform::ReadRegularFile(file, platform::kMaxSettingsFileBytes);
+  if (contents.state != platform::FileState::kRead) return {};
   std::optional<std::string> value = FindProfileValue(contents.bytes, section, key);
   if (!value) return {};
   std::string_view text = *value;
@@ -238,11 +207,12 @@ std::string ReadProfileValue(const std::filesystem::path& file, std::string_view
 
 void WriteProfileValue(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value) {
-  const FileBytes contents = ReadWholeFile(file);
+  const platform::FileContents contents =
+      platform::ReadRegularFile(file, platform::kMaxSettingsFileBytes);
   // A file we cannot read completely is not ours to rewrite.
-  if (contents.state == FileState::kUnusable) return;
+  if (contents.state == platform::FileState::kUnusable) return;
   const std::string updated = StoreProfileValue(contents.bytes, section, key, value);
-  if (contents.state == FileState::kRead && updated == contents.bytes) return;
+  if (contents.state == platform::FileState::kRead && updated == contents.bytes) return;
   // A failed write goes unnoticed: the old file stays as it was.
   platform::ReplaceFileAtomically(file, updated);
 }

@@ -4,12 +4,17 @@
 // cannot write there, so every save would be lost: its settings file then lives in the user's
 // configuration folder, seeded once from the pose shipped with the program.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+// A settings file is a few hundred bytes; anything beyond this is not one of ours and is
+// neither read nor rewritten.
+inline constexpr std::uintmax_t kMaxSettingsFileBytes = std::uintmax_t{256} << 20;
 
 struct SettingsPlaceInput {
   std::filesystem::path programFolder;
@@ -30,7 +35,7 @@ std::filesystem::path ShippedPoseInstalled(const std::filesystem::path& programF
                                            std::string_view iniName);
 
 // Creates the folder and copies the shipped pose into it when no settings file is there yet.
-// Failures are ignored: the program then starts with every bone at the corner, as it does
+// Only a regular file is copied, as the settings file itself is read. Failures are ignored: the program then starts with every bone at the corner, as it does
 // without a settings file.
 void SeedSettingsFile(const std::filesystem::path& settingsFolder,
                       const std::filesystem::path& programFolder, std::string_view iniName);

@@ -3,11 +3,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/atomic_file.h"
+#include "platform/read_file.h"
 
 namespace platform {
 
@@ -53,11 +52,9 @@ void SeedSettingsFile(const fs::path& settingsFolder, const fs::path& programFol
   fs::create_directories(settingsFolder, error);
   for (const fs::path& source : {ShippedPoseBesideProgram(programFolder, iniName),
                                  ShippedPoseInstalled(programFolder, iniName)}) {
-    std::ifstream in(source, std::ios::binary);
-    if (!in) continue;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) continue;
-    ReplaceFileAtomically(target, bytes);  // a failed copy is ignored, see above
+    const FileContents contents = ReadRegularFile(source, kMaxSettingsFileBytes);
+    if (contents.state != FileState::kRead) continue;
+    ReplaceFileAtomically(target, contents.bytes);  // a failed copy is ignored, see above
     return;
   }
 }

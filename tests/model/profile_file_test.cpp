@@ -220,6 +220,20 @@ TEST_F(ProfileFileOnDisk, LargeFileIsReadAndRewrittenWhole) {
   EXPECT_EQ(ReadFile(file), filler + "[A]\r\nX=22\r\n");
 }
 
+TEST_F(ProfileFileOnDisk, FileOverTheLimitIsNeitherReadNorRewritten) {
+  const std::filesystem::path file = folder() / "huge.ini";
+  WriteFile(file, "[A]\r\nX=1\r\n");
+  std::filesystem::resize_file(file, 300'000'000);
+  EXPECT_EQ(ReadProfileValue(file, "A", "X"), "");
+  WriteProfileValue(file, "A", "X", "2");
+  EXPECT_EQ(std::filesystem::file_size(file), 300'000'000u);
+  std::ifstream in(file, std::ios::binary);
+  std::string start(10, '\0');
+  in.read(start.data(), 10);
+  EXPECT_EQ(start, "[A]\r\nX=1\r\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"huge.ini"});
+}
+
 TEST_F(ProfileFileOnDisk, DirectoryInPlaceOfTheFileIsLeftAlone) {
   const std::filesystem::path file = folder() / "dir.ini";
   std::filesystem::create_directory(file);

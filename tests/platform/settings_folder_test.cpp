@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 
 #include "platform/settings_folder.h"
+#include "tests/support/file_steps.h"
 
 namespace platform {
 namespace {
@@ -89,6 +92,38 @@ TEST_F(SeedSettingsFileTest, WithoutAShippedPoseLeavesNoFile) {
   SeedSettingsFile(Config(), Bin(), "OSSIO");
   EXPECT_TRUE(fs::is_directory(Config()));
   EXPECT_FALSE(fs::exists(Config() / "OSSIO.ini"));
+}
+
+TEST_F(SeedSettingsFileTest, AShippedPoseThatIsNoRegularFileIsPassedOverAtOnce) {
+  const fs::path beside = Bin() / "OSSIO.ini";
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(beside.c_str(), 0600), 0); }},
+      {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", beside); }},
+      {"a directory", [&] { fs::create_directory(beside); }},
+      {"a link loop", [&] {
+         fs::create_symlink("loop.ini", beside);
+         fs::create_symlink("OSSIO.ini", Bin() / "loop.ini");
+       }},
+      {"a 300 MB file", [&] {
+         Write(beside, "[a]\r\nX=1\r\n");
+         fs::resize_file(beside, 300'000'000);
+       }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    for (const fs::path& entry : fs::directory_iterator(Bin())) fs::remove_all(entry);
+    fs::remove_all(Config());
+    make();
+    // Alone it seeds nothing; beside the installed copy, that one is taken.
+    test::FileSteps steps;
+    SeedSettingsFile(Config(), Bin(), "OSSIO");
+    EXPECT_EQ(steps.Count(platform::FileStep::kRead), 0);
+    EXPECT_FALSE(fs::exists(Config() / "OSSIO.ini"));
+    Write(root_ / "prefix/share/ossio/OSSIO.ini", "installed");
+    SeedSettingsFile(Config(), Bin(), "OSSIO");
+    EXPECT_EQ(Read(Config() / "OSSIO.ini"), "installed");
+    fs::remove(root_ / "prefix/share/ossio/OSSIO.ini");
+  }
 }
 
 }  // namespace

@@ -12,8 +12,9 @@ mkdir -p "$out"
 
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -Wall -Wextra -I"$top")
+platform=("$top"/platform/*.cpp "$top"/platform/posix/*.cpp)
 clang++ "${flags[@]}" -o "$out/profile_fuzz" "$here/profile_fuzz.cpp" \
-  "$top/model/profile_file.cpp" "$top/model/shift_jis.cpp" "$top/platform/posix/atomic_file.cpp"
+  "$top/model/profile_file.cpp" "$top/model/shift_jis.cpp" "${platform[@]}"
 clang++ "${flags[@]}" -o "$out/number_fuzz" "$here/number_fuzz.cpp" "$top/model/number_rule.cpp"
 
 # Each target grows its own corpus in the build folder; the seeds are read, never written.

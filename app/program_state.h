@@ -12,6 +12,7 @@
 #include "app/program.h"
 #include "app/random_source.h"
 #include "model/bone_catalogue.h"
+#include "model/position_file.h"
 #include "toolkit/toolkit.h"
 #include "bone/bone_setup.h"
 #include "bone/frm_map.h"
@@ -55,6 +56,7 @@ class Program::State final : public bone::BoneWindowHost {
 
   toolkit::Toolkit& toolkit_;
   std::filesystem::path settingsFolder_;
+  model::IniSnapshot settings_;  // the settings file as start-up read it, until it ends
   bool setupMode_ = false;
   bool started_ = false;  // Main has returned
   bool versionOpen_ = false;

@@ -57,7 +57,7 @@ std::int32_t NearestInside(std::int32_t start, std::int32_t length, std::int32_t
 
 std::int32_t Program::State::ReadNumber(std::string_view section, std::string_view key) {
   const std::optional<std::int32_t> value =
-      model::NumberValue(model::ReadIni(settingsFolder_, section, key));
+      model::NumberValue(model::ReadIni(settings_, section, key));
   if (!value) throw std::overflow_error(OutOfRangeMessage(settingsFolder_, section, key));
   return *value;
 }
@@ -89,6 +89,8 @@ void Program::State::Main() {
   // BoneNames, BoneOrder and IniName are constant data of the program.
   model::LoadRegionData();
 
+  // One read of the file serves every value start-up reads.
+  settings_ = model::ReadIniFile(settingsFolder_);
   const std::string_view skullSection = model::BoneNames[model::kSkull - 1];
   std::int32_t skullX = ReadNumber(skullSection, "X");
   std::int32_t skullY = ReadNumber(skullSection, "Y");
@@ -139,6 +141,7 @@ void Program::State::Main() {
     window.Show();
     window.BringToFront();
   }
+  settings_ = {};  // the file is read only at start-up
   started_ = true;
 }
 

@@ -109,7 +109,8 @@ void Program::State::SavePositions() {
       values.push_back({section, "Y", model::IntegerText(y)});
     });
   }
-  model::WriteIni(settingsFolder_, values);
+  // The shipped pose, read only, keeps what it holds, as a file that refuses the write does.
+  if (savesSettings_) model::WriteIni(settingsFolder_, values);
 }
 
 void Program::State::Disband() {
@@ -169,7 +170,7 @@ void Program::State::Exit() {
   // values go into one replacement of the file.
   const model::IniValue values[] = {{section, "X", model::IntegerText(skull.Left())},
                                     {section, "Y", model::IntegerText(skull.Top())}};
-  model::WriteIni(settingsFolder_, values);
+  if (savesSettings_) model::WriteIni(settingsFolder_, values);
   // Unloading frmMenu runs its QueryUnload handler: the shutdown.
   QueryUnload();
 }

@@ -56,6 +56,7 @@ class Program::State final : public bone::BoneWindowHost {
 
   toolkit::Toolkit& toolkit_;
   std::filesystem::path settingsFolder_;
+  bool savesSettings_ = true;  // false: the shipped pose, read only
   model::IniSnapshot settings_;  // the settings file as start-up read it, until it ends
   bool setupMode_ = false;
   bool started_ = false;  // Main has returned

@@ -84,7 +84,9 @@ void Program::State::Main() {
   setupMode_ = !toolkit_.CommandLine().empty();
   if (setupMode_) Menu().SetVisible(MenuItemId::mSave, true);
   // Decided once, before the first read: it may seed the user's settings from the shipped pose.
-  settingsFolder_ = model::SettingsFolder(toolkit_.ProgramFolder());
+  model::SettingsPlace place = model::SettingsFolder(toolkit_.ProgramFolder());
+  settingsFolder_ = std::move(place.folder);
+  savesSettings_ = place.saves;
 
   // BoneNames, BoneOrder and IniName are constant data of the program.
   model::LoadRegionData();

@@ -8,8 +8,9 @@
 
 namespace model {
 
-std::filesystem::path SettingsFolder(const std::filesystem::path& programFolder) {
-  return platform::SettingsFolderFor(programFolder, IniName());
+SettingsPlace SettingsFolder(const std::filesystem::path& programFolder) {
+  platform::SettingsPlace place = platform::SettingsFolderFor(programFolder, IniName());
+  return {std::move(place.folder), place.saves};
 }
 
 std::filesystem::path IniPath(const std::filesystem::path& folder) {

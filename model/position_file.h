@@ -10,10 +10,16 @@
 
 namespace model {
 
-// The folder of the settings file for a program in programFolder: beside it, or where the
-// platform keeps a user's settings when that folder cannot be written (seeded from the
-// shipped pose).
-std::filesystem::path SettingsFolder(const std::filesystem::path& programFolder);
+// Where the settings file is read from, and whether the commands may save into it.
+struct SettingsPlace {
+  std::filesystem::path folder;
+  bool saves = true;  // false: the pose shipped with the program, read only
+};
+
+// The settings place for a program in programFolder: beside it, or where the platform keeps a
+// user's settings when that folder cannot be written (seeded from the shipped pose), or the
+// shipped pose itself when neither can be used.
+SettingsPlace SettingsFolder(const std::filesystem::path& programFolder);
 
 // folder + one separator unless it already ends with one + IniName + ".ini".
 std::filesystem::path IniPath(const std::filesystem::path& folder);

@@ -16,6 +16,12 @@ namespace platform {
 // neither read nor rewritten.
 inline constexpr std::uintmax_t kMaxSettingsFileBytes = std::uintmax_t{256} << 20;
 
+// Where the settings file is read from, and whether saves go there.
+struct SettingsPlace {
+  std::filesystem::path folder;
+  bool saves = true;  // false: the shipped pose itself, read only
+};
+
 struct SettingsPlaceInput {
   std::filesystem::path programFolder;
   bool programFolderWritable = true;
@@ -35,18 +41,21 @@ std::filesystem::path ShippedPoseInstalled(const std::filesystem::path& programF
                                            std::string_view iniName);
 
 // Creates the folder and copies the shipped pose into it when no settings file is there yet.
-// Only a regular file is copied, as the settings file itself is read. Failures are ignored: the program then starts with every bone at the corner, as it does
-// without a settings file.
-void SeedSettingsFile(const std::filesystem::path& settingsFolder,
-                      const std::filesystem::path& programFolder, std::string_view iniName);
+// Only a regular file is copied, as the settings file itself is read. Where the copy cannot
+// be made (a folder that cannot be created or written), the shipped pose itself is the place,
+// read only, so that the skeleton still stands assembled and no save loses its offsets.
+SettingsPlace SeedSettingsFile(const std::filesystem::path& settingsFolder,
+                               const std::filesystem::path& programFolder,
+                               std::string_view iniName);
 
 // The lower-cased base name, the configuration folder's name ("ossio").
 std::string FolderName(std::string_view iniName);
 
 // The complete rule for this process: the program's folder as given, its writability and the
-// environment; seeds the file when the configuration folder is chosen. On Windows the settings
-// file always lives beside the program.
-std::filesystem::path SettingsFolderFor(const std::filesystem::path& programFolder,
-                                        std::string_view iniName);
+// environment; seeds the file when the configuration folder is chosen, and reads the shipped
+// pose only when there is no configuration folder to use. On Windows the settings file always
+// lives beside the program.
+SettingsPlace SettingsFolderFor(const std::filesystem::path& programFolder,
+                                std::string_view iniName);
 
 }  // namespace platform

@@ -89,7 +89,7 @@ TEST_F(SeedSettingsFileTest, NeverOverwritesASavedPose) {
 }
 
 TEST_F(SeedSettingsFileTest, WithoutAShippedPoseLeavesNoFile) {
-  SeedSettingsFile(Config(), Bin(), "OSSIO");
+  EXPECT_EQ(SeedSettingsFile(Config(), Bin(), "OSSIO").folder, Config());
   EXPECT_TRUE(fs::is_directory(Config()));
   EXPECT_FALSE(fs::exists(Config() / "OSSIO.ini"));
 }
@@ -116,14 +116,42 @@ TEST_F(SeedSettingsFileTest, AShippedPoseThatIsNoRegularFileIsPassedOverAtOnce) 
     make();
     // Alone it seeds nothing; beside the installed copy, that one is taken.
     test::FileSteps steps;
-    SeedSettingsFile(Config(), Bin(), "OSSIO");
+    const SettingsPlace alone = SeedSettingsFile(Config(), Bin(), "OSSIO");
     EXPECT_EQ(steps.Count(platform::FileStep::kRead), 0);
+    EXPECT_EQ(alone.folder, Config());
+    EXPECT_TRUE(alone.saves);
     EXPECT_FALSE(fs::exists(Config() / "OSSIO.ini"));
     Write(root_ / "prefix/share/ossio/OSSIO.ini", "installed");
-    SeedSettingsFile(Config(), Bin(), "OSSIO");
+    EXPECT_EQ(SeedSettingsFile(Config(), Bin(), "OSSIO").folder, Config());
     EXPECT_EQ(Read(Config() / "OSSIO.ini"), "installed");
     fs::remove(root_ / "prefix/share/ossio/OSSIO.ini");
   }
+}
+
+TEST_F(SeedSettingsFileTest, AConfigurationFolderThatCannotBeUsedLeavesTheShippedPoseReadOnly) {
+  Write(Bin() / "OSSIO.ini", "beside");
+  Write(root_ / "prefix/share/ossio/OSSIO.ini", "installed");
+  // A file stands where the folder should be made.
+  Write(root_ / "config", "not a folder");
+  const SettingsPlace place = SeedSettingsFile(Config(), Bin(), "OSSIO");
+  EXPECT_EQ(place.folder, Bin());
+  EXPECT_FALSE(place.saves);
+  // Only the installed copy: that one.
+  fs::remove(Bin() / "OSSIO.ini");
+  const SettingsPlace installed = SeedSettingsFile(Config(), Bin(), "OSSIO");
+  EXPECT_EQ(installed.folder, root_ / "prefix/share/ossio");
+  EXPECT_FALSE(installed.saves);
+  EXPECT_EQ(Read(root_ / "config"), "not a folder");
+}
+
+TEST_F(SeedSettingsFileTest, ASeedThatCannotBeWrittenLeavesTheShippedPoseReadOnly) {
+  Write(Bin() / "OSSIO.ini", "beside");
+  test::FileSteps steps;
+  steps.FailEvery(platform::FileStep::kWrite, platform::FileFault::kNoSpace);
+  const SettingsPlace place = SeedSettingsFile(Config(), Bin(), "OSSIO");
+  EXPECT_EQ(place.folder, Bin());
+  EXPECT_FALSE(place.saves);
+  EXPECT_TRUE(fs::is_empty(Config()));
 }
 
 }  // namespace

@@ -249,24 +249,27 @@ TEST_F(CommandsTest, SavePositionsGivesTheBytesOfFortySeparateWritesInOneReplace
   EXPECT_EQ(Settings(), testing_support::ReadBytes(model::IniPath(separate)));
 }
 
-// What the settings file holds after each run of the command stopped at one of its file
-// operations (as if killed there), in the order of the operations.
-struct StoppedRun {
+// What a run of a command left in the settings folder when one of its file operations
+// failed or stopped it.
+struct ScriptedRun {
   platform::FileStep step;
   std::string settings;
+  std::vector<std::string> entries;
+  std::size_t messages;
 };
 
 TEST_F(CommandsTest, StoppedAtAnyFileOperationASaveLeavesTheOldPoseOrTheNewOne) {
   const std::string before = PoseFile(Pose());
-  for (const char* command : {"位置情報取得", "終了"}) {
+  for (const std::string command : {"位置情報取得", "終了"}) {
     SCOPED_TRACE(command);
+    const bool exit = command == "終了";
     StartAndRearrange(before);
-    ASSERT_EQ(Choose(2, command), std::string_view(command) == "終了");
+    ASSERT_EQ(Choose(2, command), exit);
     const std::string after = Settings().value();
     ASSERT_NE(after, before);
 
     platform::FileStep stoppedAt{};
-    const auto runs = test::AfterEveryStop(
+    const auto runs = test::AfterEachStep(
         [&](int step) {
           StartAndRearrange(before);
           test::FileSteps steps;
@@ -278,43 +281,46 @@ TEST_F(CommandsTest, StoppedAtAnyFileOperationASaveLeavesTheOldPoseOrTheNewOne) 
           }
           return steps.Reached();
         },
-        [&] { return StoppedRun{stoppedAt, Settings().value()}; });
+        [&] { return ScriptedRun{stoppedAt, Settings().value(), Entries(), 0}; });
     ASSERT_GE(runs.size(), 4u);
     bool replaced = false;
-    for (const StoppedRun& run : runs) {
+    for (const ScriptedRun& run : runs) {
       EXPECT_EQ(run.settings, replaced ? after : before) << platform::FileStepName(run.step);
       replaced = replaced || run.step == platform::FileStep::kReplace;
     }
-    // The next start stands at one of the two poses, whole.
+    // The next start stands at the new pose, whole.
     NewProcess();
     ASSERT_FALSE(Start());
     EXPECT_EQ(fake.Window(20).left, 4500);
-    EXPECT_EQ(fake.Window(7).left - fake.Window(20).left, command == std::string("終了") ? -45 : -315);
+    EXPECT_EQ(fake.Window(7).left - fake.Window(20).left, exit ? 15 * 7 - 150 : -45 * 7);
     std::filesystem::remove(SettingsPath());
   }
 }
 
 TEST_F(CommandsTest, AFailureAtAnyFileOperationOfSavePositionsKeepsTheOldPoseSilently) {
   const std::string before = PoseFile(Pose());
-  int step = 0;
-  for (bool reached = true; reached; ++step) {
-    StartAndRearrange(before);
-    test::FileSteps steps;
-    steps.FailAt(step);
-    ASSERT_FALSE(Choose(2, "位置情報取得"));
-    reached = steps.Reached();
-    if (!reached) break;
-    const platform::FileStep failed = steps.steps()[static_cast<std::size_t>(step)];
-    SCOPED_TRACE(platform::FileStepName(failed));
-    EXPECT_TRUE(fake.messages.empty());
-    if (failed == platform::FileStep::kFlushFolder) {
-      EXPECT_NE(Settings(), before);  // already in place: only its durability is in doubt
+  platform::FileStep failedAt{};
+  const auto runs = test::AfterEachStep(
+      [&](int step) {
+        StartAndRearrange(before);
+        test::FileSteps steps;
+        steps.FailAt(step);
+        EXPECT_FALSE(Choose(2, "位置情報取得"));
+        if (steps.Reached()) failedAt = steps.steps()[static_cast<std::size_t>(step)];
+        return steps.Reached();
+      },
+      [&] { return ScriptedRun{failedAt, Settings().value(), Entries(), fake.messages.size()}; });
+  ASSERT_GE(runs.size(), 4u);
+  for (const ScriptedRun& run : runs) {
+    SCOPED_TRACE(platform::FileStepName(run.step));
+    EXPECT_EQ(run.messages, 0u);
+    if (run.step == platform::FileStep::kFlushFolder) {
+      EXPECT_NE(run.settings, before);  // already in place: only its durability is in doubt
     } else {
-      EXPECT_EQ(Settings(), before);
+      EXPECT_EQ(run.settings, before);
     }
-    EXPECT_EQ(Entries(), std::vector<std::string>{SettingsPath().filename().string()});
+    EXPECT_EQ(run.entries, std::vector<std::string>{SettingsPath().filename().string()});
   }
-  EXPECT_GE(step, 4);
 }
 
 TEST_F(CommandsTest, SavePositionsIsNotOfferedWithoutSetupMode) {

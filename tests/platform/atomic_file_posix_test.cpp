@@ -196,7 +196,7 @@ TEST_F(AtomicFilePosixTest, KilledAtAnyStepTheFileIsTheOldOrTheNewOne) {
   const fs::path file = folder() / "pose.ini";
   const std::string before = "[A]\r\nX=1\r\n";
   const std::string after = "[A]\r\nX=2\r\n[B]\r\nY=3\r\n";
-  const std::vector<std::string> seen = test::AfterEveryStop(
+  const std::vector<std::string> seen = test::AfterEachStep(
       [&](int step) {
         WriteFile(file, before);
         const pid_t child = fork();

@@ -88,24 +88,33 @@ TEST_F(AtomicFileTest, DirectoryOrMissingFolderIsAFailureThatChangesNothing) {
 
 TEST_F(AtomicFileTest, AFailureAtAnyStepKeepsTheOldFileAndLeavesNoTemporaryFile) {
   const fs::path file = folder() / "pose.ini";
-  WriteFile(file, "[A]\r\nX=1\r\n");
-  std::size_t step = 0;
-  for (bool reached = true; reached; ++step) {
-    test::FileSteps steps;
-    steps.FailAt(static_cast<int>(step));
-    const bool replaced = ReplaceFileAtomically(file, "[A]\r\nX=2\r\n");
-    reached = steps.Reached();
-    if (!reached) break;
-    const FileStep failed = steps.steps()[step];
-    SCOPED_TRACE(FileStepName(failed));
+  struct Failed {
+    FileStep step;
+    bool replaced;
+    std::string bytes;
+    std::vector<std::string> entries;
+  };
+  FileStep failedAt{};
+  bool replaced = false;
+  const auto runs = test::AfterEachStep(
+      [&](int step) {
+        WriteFile(file, "[A]\r\nX=1\r\n");
+        test::FileSteps steps;
+        steps.FailAt(step);
+        replaced = ReplaceFileAtomically(file, "[A]\r\nX=2\r\n");
+        if (steps.Reached()) failedAt = steps.steps()[static_cast<std::size_t>(step)];
+        return steps.Reached();
+      },
+      [&] { return Failed{failedAt, replaced, ReadFile(file), Entries()}; });
+  ASSERT_GE(runs.size(), 4u);  // at least create, write, flush and replace
+  for (const Failed& run : runs) {
+    SCOPED_TRACE(FileStepName(run.step));
     // Once the new file is in place, a folder that cannot be flushed changes nothing.
-    const bool inPlace = failed == FileStep::kFlushFolder;
-    EXPECT_EQ(replaced, inPlace);
-    EXPECT_EQ(ReadFile(file), inPlace ? "[A]\r\nX=2\r\n" : "[A]\r\nX=1\r\n");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"pose.ini"});
-    WriteFile(file, "[A]\r\nX=1\r\n");
+    const bool inPlace = run.step == FileStep::kFlushFolder;
+    EXPECT_EQ(run.replaced, inPlace);
+    EXPECT_EQ(run.bytes, inPlace ? "[A]\r\nX=2\r\n" : "[A]\r\nX=1\r\n");
+    EXPECT_EQ(run.entries, std::vector<std::string>{"pose.ini"});
   }
-  EXPECT_GE(step, 4u);  // at least create, write, flush and replace were tried
 }
 
 TEST_F(AtomicFileTest, StoppedAtAnyStepTheFileIsTheOldOrTheNewOneAndTheNextSaveTidiesUp) {
@@ -113,7 +122,7 @@ TEST_F(AtomicFileTest, StoppedAtAnyStepTheFileIsTheOldOrTheNewOneAndTheNextSaveT
   const std::string before = "[A]\r\nX=1\r\n";
   const std::string after = "[A]\r\nX=2\r\n[B]\r\nY=3\r\n";
   FileStep stoppedAt{};
-  const auto seen = test::AfterEveryStop(
+  const auto seen = test::AfterEachStep(
       [&](int step) {
         WriteFile(file, before);
         test::FileSteps steps;

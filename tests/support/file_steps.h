@@ -69,13 +69,13 @@ class FileSteps {
   bool stop_ = false;
 };
 
-// Runs a save once per file operation it makes: runStoppedAt(n) makes one that is stopped at its
-// operation n and tells whether it came that far; the first run that does not ends the round.
-// After each stopped run observe() looks at what it left; those looks are returned in order.
+// Runs a save once per file operation it makes: runAt(n) makes one whose operation n fails or
+// stops it, and tells whether it came that far; the first run that does not ends the round.
+// After each run that did, observe() looks at what it left; the looks are returned in order.
 template <typename Run, typename Observe>
-auto AfterEveryStop(Run runStoppedAt, Observe observe) {
+auto AfterEachStep(Run runAt, Observe observe) {
   std::vector<decltype(observe())> seen;
-  for (int step = 0; runStoppedAt(step); ++step) seen.push_back(observe());
+  for (int step = 0; runAt(step); ++step) seen.push_back(observe());
   return seen;
 }
 

@@ -2,7 +2,8 @@
 // Where the settings file lives. Beside the program when its folder is writable (a
 // build folder, an unpacked archive), as on Windows. An installed program (/usr, /usr/local)
 // cannot write there, so every save would be lost: its settings file then lives in the user's
-// configuration folder, seeded once from the pose shipped with the program.
+// configuration folder, seeded once from the pose shipped with the program. Where that folder
+// cannot be used either, the shipped pose itself is read, and nothing is saved.
 
 #include <cstdint>
 #include <filesystem>

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "model/bone_catalogue.h"
 #include "model/shift_jis.h"
 #include "tests/fake/fake_toolkit.h"
+#include "tests/support/temp_folder.h"
 
 namespace testing_support {
 
@@ -67,14 +67,7 @@ class ProgramTest : public ::testing::Test {
   std::optional<std::string> Settings() const { return ReadBytes(SettingsPath()); }
 
   // The names in the settings folder, sorted: shows a temporary file left behind.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Entries() const { return test::EntriesOf(folder_); }
 
   // A fresh process: a new fake toolkit over the same program folder.
   void NewProcess(std::string commandLine = "") {

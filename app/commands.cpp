@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "app/frm_version.h"
 #include "app/program_state.h"
@@ -90,6 +91,9 @@ void Program::State::SavePositions() {
     sx = SkullWindow().Left();
     sy = SkullWindow().Top();
   });
+  // All values go into one replacement of the file: killed at any moment, the file holds the
+  // old pose or the new one, never a mixture.
+  std::vector<model::IniValue> values;
   const std::size_t count = BoneForms_.size();
   for (std::size_t i = 1; i <= count; ++i) {
     IgnoringErrors([&] {
@@ -101,10 +105,12 @@ void Program::State::SavePositions() {
         y = Difference(Bone(index).Window().Top(), sy);
       }
       const std::string_view section = model::BoneNames[i - 1];
-      model::WriteIni(settingsFolder_, section, "X", model::IntegerText(x));
-      model::WriteIni(settingsFolder_, section, "Y", model::IntegerText(y));
+      values.push_back({section, "X", model::IntegerText(x)});
+      values.push_back({section, "Y", model::IntegerText(y)});
     });
   }
+  // The shipped pose, read only, keeps what it holds, as a file that refuses the write does.
+  if (savesSettings_) model::WriteIni(settingsFolder_, values);
 }
 
 void Program::State::Disband() {
@@ -154,9 +160,11 @@ void Program::State::ShowVersion() {
 void Program::State::Exit() {
   toolkit::BoneWindow& skull = SkullWindow();
   const std::string_view section = model::BoneNames[model::kSkull - 1];
-  // Window positions are whole twips, so the general number form is the integer text.
-  model::WriteIni(settingsFolder_, section, "X", model::IntegerText(skull.Left()));
-  model::WriteIni(settingsFolder_, section, "Y", model::IntegerText(skull.Top()));
+  // Window positions are whole twips, so the general number form is the integer text. Both
+  // values go into one replacement of the file.
+  const model::IniValue values[] = {{section, "X", model::IntegerText(skull.Left())},
+                                    {section, "Y", model::IntegerText(skull.Top())}};
+  if (savesSettings_) model::WriteIni(settingsFolder_, values);
   // Unloading frmMenu runs its QueryUnload handler: the shutdown.
   QueryUnload();
 }

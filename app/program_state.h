@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "app/random_source.h"
 #include "model/bone_catalogue.h"
+#include "model/position_file.h"
 #include "toolkit/toolkit.h"
 #include "bone/bone_setup.h"
 #include "bone/frm_map.h"
@@ -61,6 +62,8 @@ class Program::State final : public bone::BoneWindowHost {
 
   toolkit::Toolkit& toolkit_;
   std::filesystem::path settingsFolder_;
+  bool savesSettings_ = true;  // false: the shipped pose, read only
+  model::IniSnapshot settings_;  // the settings file as start-up read it, until it ends
   bool setupMode_ = false;
   bool started_ = false;  // Main has returned
   std::vector<std::unique_ptr<bone::frmMap>> BoneForms_;

@@ -66,7 +66,7 @@ std::int32_t Saturated(std::int64_t value) {
 
 std::int32_t Program::State::ReadNumber(std::string_view section, std::string_view key) {
   const std::optional<std::int32_t> value =
-      model::NumberValue(model::ReadIni(settingsFolder_, section, key));
+      model::NumberValue(model::ReadIni(settings_, section, key));
   if (!value) throw std::overflow_error(OutOfRangeMessage(settingsFolder_, section, key));
   return *value;
 }
@@ -106,9 +106,14 @@ void Program::State::Main() {
   setupMode_ = !toolkit_.CommandLine().empty();
   if (setupMode_) Menu().SetVisible(MenuItemId::mSave, true);
   // Decided once, before the first read: it may seed the user's settings from the shipped pose.
-  settingsFolder_ = model::SettingsFolder(toolkit_.ProgramFolder());
+  model::SettingsPlace place = model::SettingsFolder(toolkit_.ProgramFolder());
+  settingsFolder_ = std::move(place.folder);
+  savesSettings_ = place.saves;
+
+  // One read of the file serves every value start-up reads.
+  settings_ = model::ReadIniFile(settingsFolder_);
   // Before any window or screen size: the user's own scale, if the file fixes one.
-  toolkit_.SetScale(model::ReadScaleSetting(settingsFolder_));
+  toolkit_.SetScale(model::ReadScaleSetting(settings_));
 
   // BoneNames, BoneOrder, IniName and RegionTable are constant data of the program.
   const std::string_view skullSection = model::BoneNames[model::kSkull - 1];
@@ -161,6 +166,7 @@ void Program::State::Main() {
     window.Show();
     window.BringToFront();
   }
+  settings_ = {};  // the file is read only at start-up
   started_ = true;
 }
 

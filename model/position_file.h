@@ -2,23 +2,51 @@
 // The settings file beside the program: the skull's position and every other bone's offset.
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "model/profile_file.h"
+
 namespace model {
 
-// The folder of the settings file for a program in programFolder: beside it, or where the
-// platform keeps a user's settings when that folder cannot be written (seeded from the
-// shipped pose).
-std::filesystem::path SettingsFolder(const std::filesystem::path& programFolder);
+// Where the settings file is read from, and whether the commands may save into it.
+struct SettingsPlace {
+  std::filesystem::path folder;
+  bool saves = true;  // false: the pose shipped with the program, read only
+};
+
+// The settings place for a program in programFolder: beside it, or where the platform keeps a
+// user's settings when that folder cannot be written (seeded from the shipped pose), or the
+// shipped pose itself when neither can be used.
+SettingsPlace SettingsFolder(const std::filesystem::path& programFolder);
 
 // folder + one separator unless it already ends with one + IniName + ".ini".
 std::filesystem::path IniPath(const std::filesystem::path& folder);
 
+// The settings file as read once: start-up takes one and every value it reads comes from it.
+using IniSnapshot = ProfileSnapshot;
+
+// One read of the settings file in folder.
+IniSnapshot ReadIniFile(const std::filesystem::path& folder);
+
 // The stored value of key in the section named by a bone name (UTF-8), trimmed; empty when
-// missing.
+// missing. The first form reads the file, the second the snapshot.
 std::string ReadIni(const std::filesystem::path& folder, std::string_view section,
                     std::string_view key);
+std::string ReadIni(const IniSnapshot& snapshot, std::string_view section, std::string_view key);
+
+// One value for the settings file: a bone name (UTF-8), a key and the value's text.
+struct IniValue {
+  std::string_view section;
+  std::string_view key;
+  std::string value;
+};
+
+// Stores the values, in their order, in one replacement of the file: afterwards it holds
+// what as many separate writes give, and killed at any moment it holds all of them or none.
+// Failures go unnoticed.
+void WriteIni(const std::filesystem::path& folder, std::span<const IniValue> values);
 
 // Stores value under key in the section; failures go unnoticed.
 void WriteIni(const std::filesystem::path& folder, std::string_view section, std::string_view key,

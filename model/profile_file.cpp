@@ -1,18 +1,13 @@
 #include "model/profile_file.h"
 
-#include <fstream>
-#include <system_error>
-
-#include "platform/atomic_file.h"
 #include "model/shift_jis.h"
+#include "platform/atomic_file.h"
+#include "platform/read_file.h"
+#include "platform/settings_folder.h"
 
 namespace model {
 
 namespace {
-
-// A settings file is a few hundred bytes; anything beyond this is not one of ours and is
-// neither read nor rewritten.
-constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -109,64 +104,87 @@ struct Location {
   ParsedLine key;  // offsets made absolute
 };
 
+// One line of the file: where it ends, where the next begins, what it holds.
+struct Line {
+  std::size_t next = 0;
+  bool last = false;  // the file's last line, without a line end
+  ParsedLine parsed;
+};
+
+Line LineAt(std::string_view file, std::size_t begin) {
+  const std::size_t newline = file.find('\n', begin);
+  const std::size_t end = newline == std::string_view::npos ? file.size() : newline;
+  return {newline == std::string_view::npos ? file.size() : newline + 1,
+          newline == std::string_view::npos, ParseLine(file.substr(begin, end - begin))};
+}
+
+// The start of the first line at or after the line start from whose first byte other than
+// blanks is '[': only such a line can be a section header. Outside the wanted section
+// nothing else counts, and '[' is rare elsewhere, so a large file is passed over quickly.
+std::size_t NextBracketLine(std::string_view file, std::size_t from) {
+  for (;;) {
+    const std::size_t bracket = file.find('[', from);
+    if (bracket == std::string_view::npos) return bracket;
+    std::size_t begin = bracket;
+    while (begin > from && IsBlank(file[begin - 1])) --begin;
+    if (begin == from || file[begin - 1] == '\n') return begin;
+    from = file.find('\n', bracket);
+    if (from == std::string_view::npos) return from;
+    ++from;
+  }
+}
+
 Location Locate(std::string_view file, std::string_view section, std::string_view key) {
   Location location;
-  bool inSection = false;
-  for (std::size_t begin = 0; begin < file.size();) {
-    const std::size_t newline = file.find('\n', begin);
-    const std::size_t end = newline == std::string_view::npos ? file.size() : newline;
-    const std::size_t next = newline == std::string_view::npos ? file.size() : newline + 1;
-    const ParsedLine line = ParseLine(file.substr(begin, end - begin));
-
-    if (line.kind == LineKind::kSection) {
-      if (inSection) break;  // the first matching section is the one that counts
-      if (SameName(line.name, section)) {
-        inSection = location.sectionFound = true;
-        location.insertAt = next;
-        location.insertNeedsNewline = newline == std::string_view::npos;
-      }
-    } else if (inSection && line.kind == LineKind::kKey) {
-      location.insertAt = next;
-      location.insertNeedsNewline = newline == std::string_view::npos;
-      if (SameName(line.name, key)) {
+  // The first matching section is the one that counts.
+  std::size_t begin = 0;
+  for (;;) {
+    begin = NextBracketLine(file, begin);
+    if (begin == std::string_view::npos) return location;
+    const Line line = LineAt(file, begin);
+    begin = line.next;
+    if (line.parsed.kind == LineKind::kSection && SameName(line.parsed.name, section)) {
+      location.sectionFound = true;
+      location.insertAt = line.next;
+      location.insertNeedsNewline = line.last;
+      break;
+    }
+  }
+  // Its keys run up to the next section header.
+  while (begin < file.size()) {
+    const Line line = LineAt(file, begin);
+    if (line.parsed.kind == LineKind::kSection) break;
+    if (line.parsed.kind == LineKind::kKey) {
+      location.insertAt = line.next;
+      location.insertNeedsNewline = line.last;
+      if (SameName(line.parsed.name, key)) {
         location.keyFound = true;
-        location.key = line;
+        location.key = line.parsed;
         location.key.nameEnd += begin;
         location.key.valueBegin += begin;
         location.key.valueEnd += begin;
         return location;
       }
     }
-    begin = next;
+    begin = line.next;
   }
   return location;
 }
 
-enum class FileState { kMissing, kRead, kUnusable };
-
-struct FileBytes {
-  FileState state;
-  std::string bytes;
-};
-
-FileBytes ReadWholeFile(const std::filesystem::path& file) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(file, error);
-  if (status.type() == std::filesystem::file_type::not_found) return {FileState::kMissing, {}};
-  // Only a regular file: a directory or a pipe in its place is left alone.
-  if (error || status.type() != std::filesystem::file_type::regular) {
-    return {FileState::kUnusable, {}};
+// The value as the Windows profile function hands it back: up to the first NUL, cut to its
+// buffer, never between the two bytes of a character, without surrounding spaces.
+std::string HandedBack(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  if (text.size() > kMaxProfileValue) {
+    std::size_t length = 0;
+    while (length + CharacterLength(text, length) <= kMaxProfileValue) {
+      length += CharacterLength(text, length);
+    }
+    text = text.substr(0, length);
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {FileState::kUnusable, {}};
-  std::string bytes;
-  char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kMaxFileBytes) return {FileState::kUnusable, {}};
-  }
-  if (in.bad()) return {FileState::kUnusable, {}};
-  return {FileState::kRead, std::move(bytes)};
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
 }
 
 }  // namespace
@@ -187,64 +205,70 @@ std::optional<std::string> FindProfileValue(std::string_view file, std::string_v
 
 std::string StoreProfileValue(std::string_view file, std::string_view section, std::string_view key,
                               std::string_view value) {
+  std::string out(file);
+  ApplyProfileValue(out, section, key, value);
+  return out;
+}
+
+bool ApplyProfileValue(std::string& file, std::string_view section, std::string_view key,
+                       std::string_view value) {
   section = Trim(section);
   key = Trim(key);
   const Location location = Locate(file, section, key);
-  std::string out;
-  out.reserve(file.size() + section.size() + key.size() + value.size() + 8);
   if (location.keyFound && location.key.hasEquals) {
-    out.append(file.substr(0, location.key.valueBegin));
-    out.append(value);
-    out.append(file.substr(location.key.valueEnd));
+    const std::size_t length = location.key.valueEnd - location.key.valueBegin;
+    if (file.compare(location.key.valueBegin, length, value) == 0) return false;
+    file.replace(location.key.valueBegin, length, value);
   } else if (location.keyFound) {
-    out.append(file.substr(0, location.key.nameEnd));
-    out.append("=");
-    out.append(value);
-    out.append(file.substr(location.key.nameEnd));
+    file.insert(location.key.nameEnd, std::string("=").append(value));
   } else if (location.sectionFound) {
-    out.append(file.substr(0, location.insertAt));
-    if (location.insertNeedsNewline) out.append("\r\n");
-    out.append(key).append("=").append(value).append("\r\n");
-    out.append(file.substr(location.insertAt));
+    std::string line = location.insertNeedsNewline ? "\r\n" : "";
+    line.append(key).append("=").append(value).append("\r\n");
+    file.insert(location.insertAt, line);
   } else {
-    out.append(file);
-    if (!file.empty() && file.back() != '\n') out.append("\r\n");
-    out.append("[").append(section).append("]\r\n");
-    out.append(key).append("=").append(value).append("\r\n");
+    if (!file.empty() && file.back() != '\n') file.append("\r\n");
+    file.append("[").append(section).append("]\r\n");
+    file.append(key).append("=").append(value).append("\r\n");
   }
-  return out;
+  return true;
+}
+
+ProfileSnapshot ReadProfileFile(const std::filesystem::path& file) {
+  platform::FileContents contents =
+      platform::ReadRegularFile(file, platform::kMaxSettingsFileBytes);
+  return {contents.state == platform::FileState::kRead, std::move(contents.bytes)};
+}
+
+std::string ProfileValue(const ProfileSnapshot& snapshot, std::string_view section,
+                         std::string_view key) {
+  if (!snapshot.read) return {};
+  const std::optional<std::string> value = FindProfileValue(snapshot.bytes, section, key);
+  return value ? HandedBack(*value) : std::string();
 }
 
 std::string ReadProfileValue(const std::filesystem::path& file, std::string_view section,
                               std::string_view key) {
-  const FileBytes contents = ReadWholeFile(file);
-  if (contents.state != FileState::kRead) return {};
-  std::optional<std::string> value = FindProfileValue(contents.bytes, section, key);
-  if (!value) return {};
-  std::string_view text = *value;
-  text = text.substr(0, text.find('\0'));
-  if (text.size() > kMaxProfileValue) {
-    // Cut to the buffer's length, never between the two bytes of a character.
-    std::size_t length = 0;
-    while (length + CharacterLength(text, length) <= kMaxProfileValue) {
-      length += CharacterLength(text, length);
-    }
-    text = text.substr(0, length);
+  return ProfileValue(ReadProfileFile(file), section, key);
+}
+
+void WriteProfileValues(const std::filesystem::path& file, std::span<const ProfileEntry> entries) {
+  platform::FileContents contents =
+      platform::ReadRegularFile(file, platform::kMaxSettingsFileBytes);
+  // A file we cannot read completely is not ours to rewrite.
+  if (contents.state == platform::FileState::kUnusable) return;
+  bool changed = false;
+  for (const ProfileEntry& entry : entries) {
+    changed = ApplyProfileValue(contents.bytes, entry.section, entry.key, entry.value) || changed;
   }
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
+  if (!changed) return;
+  // A failed write goes unnoticed: the old file stays as it was.
+  platform::ReplaceFileAtomically(file, contents.bytes);
 }
 
 void WriteProfileValue(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value) {
-  const FileBytes contents = ReadWholeFile(file);
-  // A file we cannot read completely is not ours to rewrite.
-  if (contents.state == FileState::kUnusable) return;
-  const std::string updated = StoreProfileValue(contents.bytes, section, key, value);
-  if (contents.state == FileState::kRead && updated == contents.bytes) return;
-  // A failed write goes unnoticed: the old file stays as it was.
-  platform::ReplaceFileAtomically(file, updated);
+  const ProfileEntry entry{std::string(section), std::string(key), std::string(value)};
+  WriteProfileValues(file, {&entry, 1});
 }
 
 }  // namespace model

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,13 +25,45 @@ std::optional<std::string> FindProfileValue(std::string_view file, std::string_v
 std::string StoreProfileValue(std::string_view file, std::string_view section,
                               std::string_view key, std::string_view value);
 
-// The stored value, trimmed, at most kMaxProfileValue bytes; empty when the file, the
-// section or the key does not exist or the file cannot be read.
+// The same change made to the bytes themselves; false when they stay as they were (the key
+// already held the value).
+bool ApplyProfileValue(std::string& file, std::string_view section, std::string_view key,
+                       std::string_view value);
+
+// A profile file as read once: every value taken from it is what a read of the file at that
+// moment gives.
+struct ProfileSnapshot {
+  bool read = false;  // false: the file is missing, or not a regular file we may read whole
+  std::string bytes;
+};
+
+// One read of the file; only a regular file within the size limit is read.
+ProfileSnapshot ReadProfileFile(const std::filesystem::path& file);
+
+// The stored value, trimmed, at most kMaxProfileValue bytes; empty when the file, the section
+// or the key does not exist or the file could not be read.
+std::string ProfileValue(const ProfileSnapshot& snapshot, std::string_view section,
+                         std::string_view key);
+
+// ProfileValue of a snapshot taken now.
 std::string ReadProfileValue(const std::filesystem::path& file, std::string_view section,
                               std::string_view key);
 
-// Stores the value through a temporary file and an atomic rename. A write that fails
-// (read-only file, full disk, missing folder) leaves the old file as it was and is not reported.
+// One value to store: section, key and value as bytes.
+struct ProfileEntry {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
+// Stores the values in their order into one copy of the file, which then replaces the file
+// once, through a temporary file and an atomic rename: the file afterwards holds what storing
+// them one by one gives, and killed at any moment it holds all of them or none. A write that
+// fails (read-only file, full disk, missing folder) leaves the old file as it was and is not
+// reported.
+void WriteProfileValues(const std::filesystem::path& file, std::span<const ProfileEntry> entries);
+
+// WriteProfileValues of this one value.
 void WriteProfileValue(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value);
 

@@ -7,9 +7,9 @@
 
 namespace model {
 
-int ReadScaleSetting(const std::filesystem::path& folder) {
-  // Read as the positions are, so that the file has one reader.
-  const std::optional<std::int32_t> value = NumberValue(ReadIni(folder, "Options", "Scale"));
+int ReadScaleSetting(const IniSnapshot& settings) {
+  // Read as the positions are, from the same snapshot of the file.
+  const std::optional<std::int32_t> value = NumberValue(ReadIni(settings, "Options", "Scale"));
   if (!value || *value < 1 || *value > kMaxFixedScale) return 0;
   return *value;
 }

@@ -3,7 +3,7 @@
 // settings file. Positions stay in twips whatever it says, so the file's poses hold at every
 // scale.
 
-#include <filesystem>
+#include "model/position_file.h"
 
 namespace model {
 
@@ -11,6 +11,6 @@ inline constexpr int kMaxFixedScale = 4;
 
 // The scale the user fixed, 1..kMaxFixedScale; 0 (the display decides) when the key is absent,
 // 0, or any other value.
-int ReadScaleSetting(const std::filesystem::path& folder);
+int ReadScaleSetting(const IniSnapshot& settings);
 
 }  // namespace model

@@ -3,16 +3,26 @@
 
 #include "platform/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <optional>
 #include <string>
 
+#include "platform/posix/faults.h"
+#include "platform/posix/unique_fd.h"
+#include "platform/process.h"
+#include "platform/temporary_name.h"
+
 namespace platform {
+
+using posix::Injected;
+using posix::UniqueFd;
 
 namespace {
 
@@ -46,6 +56,7 @@ bool IsWritableForUs(const struct stat& info, const std::filesystem::path& file)
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
+    if (Injected(FileStep::kWrite)) return false;
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
@@ -54,28 +65,90 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// A new, exclusively created file beside target; its path is stored in temporary.
-int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
+bool Flush(int fd) { return !Injected(FileStep::kFlush) && fsync(fd) == 0; }
+
+bool Close(UniqueFd& fd) { return !Injected(FileStep::kClose) && fd.Close(); }
+
+// Removes the temporary files of target that killed saves left behind: our own name
+// pattern only, regular files only, old enough, and not of another process still running.
+void RemoveLeftovers(const std::filesystem::path& target) {
+  const std::filesystem::path folder = target.parent_path();
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  const std::filesystem::path name = target.filename();
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = readdir(dir)) {
+    const std::optional<std::uint32_t> owner = TemporaryFileOwner(entry->d_name, name);
+    if (!owner || (*owner != CurrentProcessId() && IsProcessRunning(*owner))) continue;
+    struct stat info {};
+    if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode) || now - info.st_mtime < kLeftoverAge.count()) {
+      continue;
+    }
+    if (Injected(FileStep::kRemoveLeftover)) continue;
+    unlinkat(dirfd(dir), entry->d_name, 0);  // a failure leaves it for a later save
+  }
+  closedir(dir);
+}
+
+// A new, exclusively created file beside target; its path is stored in temporary. A
+// replacement starts owner-only and gets the old file's owner and mode before any byte is
+// written; a new file gets the mode any new file gets.
+UniqueFd CreateTemporary(const std::filesystem::path& target, const struct stat* old,
+                         std::filesystem::path& temporary) {
   // Unique within the process by the counter, among processes by the id; a name left behind
   // by a crashed process is skipped by the exclusive create.
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = "." + target.filename().string() + "." + std::to_string(getpid()) +
-                             "-" + std::to_string(counter++) + ".tmp";
-    temporary = target.parent_path() / name;
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    temporary = target.parent_path() /
+                TemporaryFileName(target.filename(), CurrentProcessId(), counter++);
+    if (Injected(FileStep::kCreate)) return UniqueFd(-1);
+    UniqueFd fd(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                     old != nullptr ? 0600 : 0666));
+    if (fd.valid() || errno != EEXIST) return fd;
   }
-  return -1;
+  return UniqueFd(-1);
+}
+
+bool TakeOwnerAndMode(int fd, const struct stat& old) {
+  if (Injected(FileStep::kSetPermissions)) return false;
+  // The owner first: changing it clears the set-id bits that the mode then restores.
+  if (old.st_uid != geteuid() || old.st_gid != getegid()) {
+    [[maybe_unused]] const int ignored = fchown(fd, old.st_uid, old.st_gid);  // where we may
+  }
+  return fchmod(fd, old.st_mode & 07777) == 0;
 }
 
 // The rename is durable once the folder's entry is on disk; a failure here changes nothing
 // about which file is in place, so it is not treated as a failed write.
 void FlushFolder(const std::filesystem::path& folder) {
-  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+  if (Injected(FileStep::kFlushFolder)) return;
+  UniqueFd fd(open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) fsync(fd.get());
+}
+
+// The file itself rewritten, for a file we may write in a folder we may not (where no
+// temporary file can be made): not atomic, but the only way the save reaches the file. The
+// disk space is reserved first, so that a full disk fails before the first byte changes.
+bool WriteInPlace(const std::filesystem::path& target, const struct stat& old,
+                  std::string_view bytes) {
+  if (Injected(FileStep::kOpenInPlace)) return false;
+  UniqueFd fd(open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat now {};
+  if (!fd.valid() || fstat(fd.get(), &now) != 0 || !S_ISREG(now.st_mode) ||
+      now.st_dev != old.st_dev || now.st_ino != old.st_ino) {
+    return false;
+  }
+  const off_t length = static_cast<off_t>(bytes.size());
+  if (length > now.st_size) {
+    if (Injected(FileStep::kReserve)) return false;
+    // Reserved beyond the end, the file's length and bytes unchanged; a file system that
+    // cannot reserve leaves it to the write to find out.
+    if (fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno == ENOSPC) return false;
+  }
+  if (!WriteAll(fd.get(), bytes)) return false;
+  if (Injected(FileStep::kTruncate) || ftruncate(fd.get(), length) != 0) return false;
+  return Flush(fd.get()) && Close(fd);
 }
 
 }  // namespace
@@ -89,21 +162,17 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
   if (!exists && errno != ENOENT) return false;
   if (exists && (!S_ISREG(old.st_mode) || !IsWritableForUs(old, *target))) return false;
 
+  RemoveLeftovers(*target);
   std::filesystem::path temporary;
-  const int fd = CreateTemporary(*target, temporary);
-  if (fd < 0) return false;
-
-  bool ok = WriteAll(fd, bytes);
-  if (ok && exists) {
-    // Keep the old file's permissions and, where we may, its owner.
-    ok = fchmod(fd, old.st_mode & 07777) == 0;
-    if (ok && (old.st_uid != geteuid() || old.st_gid != getegid())) {
-      [[maybe_unused]] const int ignored = fchown(fd, old.st_uid, old.st_gid);
-    }
+  UniqueFd fd = CreateTemporary(*target, exists ? &old : nullptr, temporary);
+  if (!fd.valid()) {
+    if (exists && (errno == EACCES || errno == EPERM)) return WriteInPlace(*target, old, bytes);
+    return false;
   }
-  ok = ok && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temporary.c_str(), target->c_str()) == 0;
+
+  bool ok = (!exists || TakeOwnerAndMode(fd.get(), old)) && WriteAll(fd.get(), bytes) &&
+            Flush(fd.get()) && Close(fd);
+  ok = ok && !Injected(FileStep::kReplace) && rename(temporary.c_str(), target->c_str()) == 0;
   if (!ok) {
     unlink(temporary.c_str());
     return false;

@@ -3,9 +3,8 @@
 
 namespace platform {
 
-std::filesystem::path SettingsFolderFor(const std::filesystem::path& programFolder,
-                                        std::string_view) {
-  return programFolder;
+SettingsPlace SettingsFolderFor(const std::filesystem::path& programFolder, std::string_view) {
+  return {programFolder, true};
 }
 
 }  // namespace platform

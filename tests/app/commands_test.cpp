@@ -3,7 +3,11 @@
 #include <cmath>
 
 #include "app/random_source.h"
+#include "model/number_rule.h"
+#include "model/position_file.h"
+#include "platform/file_steps.h"
 #include "tests/app/program_fixture.h"
+#include "tests/support/file_steps.h"
 
 namespace {
 
@@ -27,6 +31,15 @@ class CommandsTest : public ProgramTest {
     fake.commandLine = std::move(commandLine);
     WriteSettings(PoseFile(Pose()));
     ASSERT_FALSE(Start());
+  }
+  // A fresh start in setup mode over the settings bytes, with every bone moved away from its
+  // stored place: what Save positions then stores differs from the file in every value.
+  void StartAndRearrange(const std::string& settings) {
+    NewProcess("setup");
+    WriteSettings(settings);
+    ASSERT_FALSE(Start());
+    fake.Window(20).Move(4500, 2250);
+    for (int n = 1; n <= 19; ++n) fake.Window(n).Move(4500 - 45 * n, 2250 + 15 * n);
   }
   void ExpectAssembledAround(int skullLeft, int skullTop) {
     EXPECT_EQ(fake.Window(20).left, skullLeft);
@@ -242,6 +255,105 @@ TEST_F(CommandsTest, AfterSavePositionsTheNextStartUsesTheNewPose) {
   ASSERT_FALSE(Start());
   EXPECT_EQ(fake.Window(6).left, 3000 - 450);
   EXPECT_EQ(fake.Window(6).top, 1500 + 300);
+}
+
+TEST_F(CommandsTest, SavePositionsGivesTheBytesOfFortySeparateWritesInOneReplacement) {
+  // A hand-made file: a comment, a foreign section, LF ends, bones missing or out of order.
+  const std::string before = "; my pose\n[" + model::ToShiftJis("背骨").value() +
+                             "]\nY=600\nX=-15\n[Other]\nkey=value\n[" +
+                             model::ToShiftJis("頭蓋骨").value() + "]\nX=150";
+  StartAndRearrange(before);
+  test::FileSteps steps;
+  ASSERT_FALSE(Choose(2, "位置情報取得"));
+  EXPECT_EQ(steps.Count(platform::FileStep::kOpen), 1);
+  EXPECT_EQ(steps.Count(platform::FileStep::kReplace), 1);
+
+  // The same values written one by one, in bone index order, X before Y.
+  const std::filesystem::path separate = folder_ / "separate";
+  std::filesystem::create_directory(separate);
+  std::ofstream(model::IniPath(separate), std::ios::binary) << before;
+  for (int n = 1; n <= 20; ++n) {
+    const std::string_view name = model::BoneNames[static_cast<std::size_t>(n - 1)];
+    const int x = n == 20 ? 4500 : -45 * n;
+    const int y = n == 20 ? 2250 : 15 * n;
+    model::WriteIni(separate, name, "X", model::IntegerText(x));
+    model::WriteIni(separate, name, "Y", model::IntegerText(y));
+  }
+  EXPECT_EQ(Settings(), testing_support::ReadBytes(model::IniPath(separate)));
+}
+
+// What a run of a command left in the settings folder when one of its file operations
+// failed or stopped it.
+struct ScriptedRun {
+  platform::FileStep step;
+  std::string settings;
+  std::vector<std::string> entries;
+  std::size_t messages;
+};
+
+TEST_F(CommandsTest, StoppedAtAnyFileOperationASaveLeavesTheOldPoseOrTheNewOne) {
+  const std::string before = PoseFile(Pose());
+  for (const std::string command : {"位置情報取得", "終了"}) {
+    SCOPED_TRACE(command);
+    const bool exit = command == "終了";
+    StartAndRearrange(before);
+    ASSERT_EQ(Choose(2, command), exit);
+    const std::string after = Settings().value();
+    ASSERT_NE(after, before);
+
+    platform::FileStep stoppedAt{};
+    const auto runs = test::AfterEachStep(
+        [&](int step) {
+          StartAndRearrange(before);
+          test::FileSteps steps;
+          steps.StopAt(step);
+          try {
+            Choose(2, command);
+          } catch (const test::Stopped&) {
+            stoppedAt = steps.steps().back();
+          }
+          return steps.Reached();
+        },
+        [&] { return ScriptedRun{stoppedAt, Settings().value(), Entries(), 0}; });
+    ASSERT_GE(runs.size(), 4u);
+    bool replaced = false;
+    for (const ScriptedRun& run : runs) {
+      EXPECT_EQ(run.settings, replaced ? after : before) << platform::FileStepName(run.step);
+      replaced = replaced || run.step == platform::FileStep::kReplace;
+    }
+    // The next start stands at the new pose, whole.
+    NewProcess();
+    ASSERT_FALSE(Start());
+    EXPECT_EQ(fake.Window(20).left, 4500);
+    EXPECT_EQ(fake.Window(7).left - fake.Window(20).left, exit ? 15 * 7 - 150 : -45 * 7);
+    std::filesystem::remove(SettingsPath());
+  }
+}
+
+TEST_F(CommandsTest, AFailureAtAnyFileOperationOfSavePositionsKeepsTheOldPoseSilently) {
+  const std::string before = PoseFile(Pose());
+  platform::FileStep failedAt{};
+  const auto runs = test::AfterEachStep(
+      [&](int step) {
+        StartAndRearrange(before);
+        test::FileSteps steps;
+        steps.FailAt(step);
+        EXPECT_FALSE(Choose(2, "位置情報取得"));
+        if (steps.Reached()) failedAt = steps.steps()[static_cast<std::size_t>(step)];
+        return steps.Reached();
+      },
+      [&] { return ScriptedRun{failedAt, Settings().value(), Entries(), fake.messages.size()}; });
+  ASSERT_GE(runs.size(), 4u);
+  for (const ScriptedRun& run : runs) {
+    SCOPED_TRACE(platform::FileStepName(run.step));
+    EXPECT_EQ(run.messages, 0u);
+    if (run.step == platform::FileStep::kFlushFolder) {
+      EXPECT_NE(run.settings, before);  // already in place: only its durability is in doubt
+    } else {
+      EXPECT_EQ(run.settings, before);
+    }
+    EXPECT_EQ(run.entries, std::vector<std::string>{SettingsPath().filename().string()});
+  }
 }
 
 TEST_F(CommandsTest, SavePositionsIsNotOfferedWithoutSetupMode) {

@@ -16,6 +16,7 @@
 #include "model/bone_catalogue.h"
 #include "model/shift_jis.h"
 #include "tests/fake/fake_toolkit.h"
+#include "tests/support/temp_folder.h"
 
 namespace testing_support {
 
@@ -32,6 +33,15 @@ inline std::string PoseFile(const std::vector<StoredPosition>& positions) {
     bytes += "[" + model::ToShiftJis(p.section).value() + "]\r\nX=" + p.x + "\r\nY=" + p.y + "\r\n";
   }
   return bytes;
+}
+
+// The file's bytes; nothing when it cannot be read.
+inline std::optional<std::string> ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 class ProgramTest : public ::testing::Test {
@@ -54,12 +64,32 @@ class ProgramTest : public ::testing::Test {
   void WriteSettings(const std::string& bytes) {
     std::ofstream(SettingsPath(), std::ios::binary) << bytes;
   }
-  std::optional<std::string> Settings() const {
-    std::ifstream in(SettingsPath(), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+  std::optional<std::string> Settings() const { return ReadBytes(SettingsPath()); }
+
+  // The names in the settings folder, sorted: shows a temporary file left behind.
+  std::vector<std::string> Entries() const { return test::EntriesOf(folder_); }
+
+  // A fresh process: a new fake toolkit over the same program folder.
+  void NewProcess(std::string commandLine = "") {
+    fake = fake::FakeToolkit{};
+    fake.programFolder = folder_;
+    fake.commandLine = std::move(commandLine);
+  }
+
+  // Starts with something in place of the settings file that is none: a start as without a
+  // settings file, at once, and an Exit that leaves that thing alone.
+  void ExpectStartsAsWithoutASettingsFile(const std::function<void(const std::filesystem::path&)>& make) {
+    NewProcess();
+    make(SettingsPath());
+    const auto before = std::filesystem::symlink_status(SettingsPath()).type();
+    ASSERT_FALSE(Start());
+    for (int n = 1; n <= 20; ++n) {
+      EXPECT_EQ(fake.Window(n).left, 0) << n;
+      EXPECT_EQ(fake.Window(n).top, 0) << n;
+    }
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_TRUE(Choose(1, "終了"));
+    EXPECT_EQ(std::filesystem::symlink_status(SettingsPath()).type(), before);
   }
 
   // Main; true if the program ended during it.

@@ -4,7 +4,9 @@
 
 #include "model/picture.h"
 #include "model/region_table.h"
+#include "platform/file_steps.h"
 #include "tests/app/program_fixture.h"
+#include "tests/support/file_steps.h"
 
 namespace {
 
@@ -181,6 +183,34 @@ TEST_F(StartupTest, OffsetsStayInTheWindowsAndTheSkullHasNone) {
     EXPECT_EQ(fake.windows[i]->left, places[i].first) << i + 1;
     EXPECT_EQ(fake.windows[i]->top, places[i].second) << i + 1;
   }
+}
+
+TEST_F(StartupTest, TheSettingsFileIsReadOnceAndEveryValueComesFromThatRead) {
+  WriteSettings(PoseFile({{"頭蓋骨", "1500", "900"}, {"背骨", "-450", "600"}, {"脚R3", "30", "45"}}));
+  // While the bones are placed the file changes; start-up goes on with what it read.
+  fake.onDoEvents = [&] {
+    if (fake.doEventsCount == 1) WriteSettings(PoseFile({{"頭蓋骨", "0", "0"}, {"背骨", "1", "1"}}));
+  };
+  test::FileSteps steps;
+  ASSERT_FALSE(Start());
+  EXPECT_EQ(steps.Count(platform::FileStep::kOpen), 1);
+  EXPECT_EQ(fake.Window(5).left, 1050);
+  EXPECT_EQ(fake.Window(5).top, 1500);
+  EXPECT_EQ(fake.Window(19).left, 1530);
+  EXPECT_EQ(fake.Window(19).top, 945);
+}
+
+TEST_F(StartupTest, SomethingElseInPlaceOfTheSettingsFileReadsAsNoFileAtOnce) {
+  SCOPED_TRACE("a directory");
+  ExpectStartsAsWithoutASettingsFile(
+      [](const std::filesystem::path& file) { std::filesystem::create_directory(file); });
+  std::filesystem::remove(SettingsPath());
+  SCOPED_TRACE("a 300 MB file holding a pose");
+  ExpectStartsAsWithoutASettingsFile([](const std::filesystem::path& file) {
+    std::ofstream(file, std::ios::binary) << PoseFile({{"頭蓋骨", "150", "300"}});
+    std::filesystem::resize_file(file, 300'000'000);
+  });
+  EXPECT_EQ(std::filesystem::file_size(SettingsPath()), 300'000'000u);
 }
 
 TEST_F(StartupTest, SetupModeFollowsTheCommandLine) {

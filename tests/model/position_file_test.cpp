@@ -6,6 +6,9 @@
 
 #include "model/bone_catalogue.h"
 #include "model/number_rule.h"
+#include "model/shift_jis.h"
+#include "platform/file_steps.h"
+#include "tests/support/file_steps.h"
 #include "tests/support/temp_folder.h"
 
 namespace model {
@@ -92,6 +95,82 @@ TEST_F(PositionFileTest, NameOutsideTheCodePageIsNeitherReadNorWritten) {
   WriteIni(folder(), "犬", "X", "5");
   EXPECT_EQ(ReadFile(IniFile()), "[?]\r\nX=1\r\n");
   EXPECT_EQ(ReadIni(folder(), "犬", "X"), "");
+}
+
+// The 40 values of a saved pose, in bone index order, X before Y: distinct numbers.
+std::vector<IniValue> SavedPose() {
+  std::vector<IniValue> values;
+  for (int slot = 0; slot < kBoneCount; ++slot) {
+    values.push_back({BoneNames[slot], "X", IntegerText(slot * 15 - 300)});
+    values.push_back({BoneNames[slot], "Y", IntegerText(slot * -30 + 45)});
+  }
+  return values;
+}
+
+TEST_F(PositionFileTest, OneWriteOfManyValuesGivesTheBytesOfAsManySeparateWrites) {
+  const auto sjis = [](std::string_view name) { return ToShiftJis(name).value(); };
+  struct Case {
+    const char* what;
+    std::optional<std::string> before;  // nothing: no file
+    bool poseStored = false;             // the same pose was saved before
+  };
+  const Case cases[] = {
+      {"no file", std::nullopt},
+      {"an empty file", ""},
+      {"another pose in another order, LF ends, no last line end",
+       "[" + sjis("頭蓋骨") + "]\nX=100\nY=200\n[" + sjis("背骨") + "]\nY=-5\nX=7"},
+      {"comments, blanks, a foreign section, bare and repeated keys",
+       "; my pose\r\n\r\n[Window]\r\nx=1\r\n[" + sjis("肩甲骨L") + "]\r\n  X  \r\n"
+       "x=2\r\n; Y=9\r\n[" + sjis("肩甲骨L") + "]\r\nY=3\r\n[" + sjis("腕L1") + "] ; arm\r\n"},
+      {"the pose already stored", std::nullopt, true},
+  };
+  const std::vector<IniValue> values = SavedPose();
+  const Path separate = folder() / "separate";
+  const Path once = folder() / "once";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Path& place : {separate, once}) {
+      std::filesystem::remove_all(place);
+      std::filesystem::create_directory(place);
+      if (c.before) WriteFile(IniPath(place), *c.before);
+    }
+    if (c.poseStored) {
+      for (const Path& place : {separate, once}) WriteIni(place, values);
+    }
+    for (const IniValue& v : values) WriteIni(separate, v.section, v.key, v.value);
+    test::FileSteps steps;
+    WriteIni(once, values);
+    EXPECT_EQ(ReadFile(IniPath(once)), ReadFile(IniPath(separate)));
+    EXPECT_LE(steps.Count(platform::FileStep::kReplace), 1);
+    EXPECT_EQ(ReadIni(once, "脚R3", "Y"), IntegerText(18 * -30 + 45));
+  }
+}
+
+TEST_F(PositionFileTest, ASnapshotAnswersAsTheFileDidWhenItWasTaken) {
+  const std::vector<IniValue> values = SavedPose();
+  WriteIni(folder(), values);
+  WriteIni(folder(), "頭蓋骨", "Z", " 2.5 ");
+  const IniSnapshot snapshot = ReadIniFile(folder());
+  const auto keys = {"X", "Y", "Z", "W"};
+  std::vector<std::string> answers;
+  for (std::string_view name : BoneNames) {
+    for (std::string_view key : keys) {
+      answers.push_back(ReadIni(snapshot, name, key));
+      EXPECT_EQ(answers.back(), ReadIni(folder(), name, key)) << name << " " << key;
+    }
+  }
+  EXPECT_EQ(ReadIni(snapshot, "頭蓋骨", "Z"), "2.5");
+  EXPECT_EQ(ReadIni(snapshot, "犬", "X"), "");
+
+  // The file changes, then goes: the snapshot still answers what it held.
+  WriteIni(folder(), "頭蓋骨", "X", "9999");
+  EXPECT_EQ(ReadIni(folder(), "頭蓋骨", "X"), "9999");
+  std::filesystem::remove(IniFile());
+  std::size_t i = 0;
+  for (std::string_view name : BoneNames) {
+    for (std::string_view key : keys) EXPECT_EQ(ReadIni(snapshot, name, key), answers[i++]);
+  }
+  EXPECT_EQ(ReadIni(ReadIniFile(folder()), "頭蓋骨", "X"), "");
 }
 
 }  // namespace

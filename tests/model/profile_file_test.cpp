@@ -9,6 +9,8 @@
 
 #include "model/bone_catalogue.h"
 #include "model/shift_jis.h"
+#include "platform/file_steps.h"
+#include "tests/support/file_steps.h"
 #include "tests/support/temp_folder.h"
 
 namespace model {
@@ -76,6 +78,23 @@ TEST(ProfileFile, StoreChangesOnlyTheValueOrAddsOneLine) {
     SCOPED_TRACE(testing::Message() << c.section << " " << c.key << "=" << c.value);
     EXPECT_EQ(StoreProfileValue(c.file, c.section, c.key, c.value),
               Replaced(c.file, c.before, c.after));
+  }
+}
+
+TEST(ProfileFile, ApplyTellsWhetherTheBytesChanged) {
+  struct ApplyCase {
+    std::string_view section, key, value;
+    bool changed;
+  };
+  const ApplyCase cases[] = {
+      {SKULL, "X", "7200", false}, {SKULL, "Y", "3000", false}, {"window", "X", "5", false},
+      {SKULL, "X", "7201", true},  {SKULL, "Z", "", true},      {"New", "X", "1", true},
+  };
+  for (const ApplyCase& c : cases) {
+    std::string bytes(kFixture);
+    EXPECT_EQ(ApplyProfileValue(bytes, c.section, c.key, c.value), c.changed)
+        << c.section << " " << c.key << "=" << c.value;
+    EXPECT_EQ(bytes, StoreProfileValue(kFixture, c.section, c.key, c.value));
   }
 }
 
@@ -218,6 +237,41 @@ TEST_F(ProfileFileOnDisk, LargeFileIsReadAndRewrittenWhole) {
   EXPECT_EQ(ReadProfileValue(file, "A", "X"), "1");
   WriteProfileValue(file, "A", "X", "22");
   EXPECT_EQ(ReadFile(file), filler + "[A]\r\nX=22\r\n");
+}
+
+TEST_F(ProfileFileOnDisk, FileOverTheLimitIsNeitherReadNorRewritten) {
+  const std::filesystem::path file = folder() / "huge.ini";
+  WriteFile(file, "[A]\r\nX=1\r\n");
+  std::filesystem::resize_file(file, 300'000'000);
+  EXPECT_EQ(ReadProfileValue(file, "A", "X"), "");
+  EXPECT_FALSE(ReadProfileFile(file).read);
+  WriteProfileValue(file, "A", "X", "2");
+  EXPECT_EQ(std::filesystem::file_size(file), 300'000'000u);
+  std::ifstream in(file, std::ios::binary);
+  std::string start(10, '\0');
+  in.read(start.data(), 10);
+  EXPECT_EQ(start, "[A]\r\nX=1\r\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"huge.ini"});
+}
+
+TEST_F(ProfileFileOnDisk, ManyValuesAreStoredInOneReplacementInTheirOrder) {
+  const std::filesystem::path file = folder() / "many.ini";
+  WriteFile(file, kFixture);
+  const ProfileEntry entries[] = {
+      {"New", "X", "1"}, {"New", "Y", "2"}, {SKULL, "X", "5"}, {"New", "X", "3"}, {"window", "x", "5"}};
+  std::string expected(kFixture);
+  for (const ProfileEntry& e : entries) expected = StoreProfileValue(expected, e.section, e.key, e.value);
+  test::FileSteps steps;
+  WriteProfileValues(file, entries);
+  EXPECT_EQ(ReadFile(file), expected);
+  EXPECT_EQ(steps.Count(platform::FileStep::kOpen), 1);
+  EXPECT_EQ(steps.Count(platform::FileStep::kReplace), 1);
+  // Values the file already holds cost no replacement at all.
+  steps.Clear();
+  const ProfileEntry held[] = {{SKULL, "X", "5"}, {"new", "x", "3"}};
+  WriteProfileValues(file, held);
+  EXPECT_EQ(steps.Count(platform::FileStep::kReplace), 0);
+  EXPECT_EQ(ReadFile(file), expected);
 }
 
 TEST_F(ProfileFileOnDisk, DirectoryInPlaceOfTheFileIsLeftAlone) {

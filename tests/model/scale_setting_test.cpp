@@ -25,19 +25,19 @@ TEST_F(ScaleSettingTest, OneToFourFixTheScaleAndAnythingElseLeavesItToTheDisplay
   };
   for (const auto& [value, scale] : cases) {
     WriteFile(IniFile(), "[Options]\r\nScale=" + value + "\r\n");
-    EXPECT_EQ(ReadScaleSetting(folder()), scale) << value;
+    EXPECT_EQ(ReadScaleSetting(ReadIniFile(folder())), scale) << value;
   }
 }
 
 TEST_F(ScaleSettingTest, AFileWithoutTheKeyOrWithoutAFileLeavesItToTheDisplay) {
-  EXPECT_EQ(ReadScaleSetting(folder()), 0);
+  EXPECT_EQ(ReadScaleSetting(ReadIniFile(folder())), 0);
   WriteFile(IniFile(), "[\x93\xaa\x8a\x57\x8d\x9c]\r\nX=150\r\nY=300\r\n[options]\r\nsize=2\r\n");
-  EXPECT_EQ(ReadScaleSetting(folder()), 0);
+  EXPECT_EQ(ReadScaleSetting(ReadIniFile(folder())), 0);
 }
 
 TEST_F(ScaleSettingTest, TheKeyStandsBesideThePoseWhichReadsAsBefore) {
   WriteFile(IniFile(), "[options]\r\nSCALE=2\r\n[\x93\xaa\x8a\x57\x8d\x9c]\r\nX=150\r\nY=300\r\n");
-  EXPECT_EQ(ReadScaleSetting(folder()), 2);
+  EXPECT_EQ(ReadScaleSetting(ReadIniFile(folder())), 2);
   EXPECT_EQ(ReadIni(folder(), BoneNames[kSkull - 1], "X"), "150");
   EXPECT_EQ(ReadIni(folder(), BoneNames[kSkull - 1], "Y"), "300");
 }

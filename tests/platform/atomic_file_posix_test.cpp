@@ -1,12 +1,21 @@
 // What only POSIX systems have: permission bits, owners, pipes, size limits.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/atomic_file.h"
+#include <chrono>
+#include <functional>
+
 #include "model/profile_file.h"
+#include "platform/atomic_file.h"
+#include "platform/file_steps.h"
+#include "platform/temporary_name.h"
+#include "tests/support/as_user.h"
+#include "tests/support/file_steps.h"
 #include "tests/support/temp_folder.h"
 
 namespace platform {
@@ -15,12 +24,23 @@ namespace {
 using model::ReadProfileValue;
 using model::WriteProfileValue;
 
+namespace fs = std::filesystem;
+
+using test::AsUser;
+using test::kNobody;
+
 class AtomicFilePosixTest : public test::TempFolderTest {};
 
 mode_t ModeOf(const std::filesystem::path& file) {
   struct stat info {};
   EXPECT_EQ(stat(file.c_str(), &info), 0);
   return info.st_mode & 07777;
+}
+
+struct stat StatOf(const fs::path& file) {
+  struct stat info {};
+  EXPECT_EQ(stat(file.c_str(), &info), 0) << file;
+  return info;
 }
 
 TEST_F(AtomicFilePosixTest, PermissionBitsAreKept) {
@@ -97,6 +117,132 @@ TEST_F(AtomicFilePosixTest, LinkLoopIsAFailure) {
   EXPECT_FALSE(ReplaceFileAtomically(file, "new"));
   EXPECT_EQ(ReadProfileValue(file, "A", "X"), "");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"other.ini", "pose.ini"}));
+}
+
+TEST_F(AtomicFilePosixTest, TheTemporaryFileHasItsFinalModeAndOwnerBeforeItsFirstByte) {
+  struct Case {
+    const char* what;
+    std::optional<mode_t> oldMode;  // nothing: no file yet
+    mode_t expected;
+  };
+  const mode_t saved = umask(022);
+  const Case cases[] = {
+      {"private file", 0600, 0600},
+      {"group may read", 0640, 0640},
+      {"others may read", 0604, 0604},
+      {"new file", std::nullopt, 0644},
+  };
+  const fs::path file = folder() / "pose.ini";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(file);
+    // Root may hand the file to its owner; others keep their own.
+    const uid_t owner = geteuid() == 0 && c.oldMode ? kNobody : geteuid();
+    if (c.oldMode) {
+      WriteFile(file, "old");
+      ASSERT_EQ(chmod(file.c_str(), *c.oldMode), 0);
+      ASSERT_EQ(chown(file.c_str(), owner, static_cast<gid_t>(-1)), 0);
+    }
+    std::vector<struct stat> atFirstWrite;
+    const FileStepHook previous = SetFileStepHook([&](FileStep step) {
+      if (step == FileStep::kWrite && atFirstWrite.empty()) {
+        for (const std::string& name : Entries()) {
+          if (name != "pose.ini") atFirstWrite.push_back(StatOf(folder() / name));
+        }
+      }
+      return FileFault::kNone;
+    });
+    const bool replaced = ReplaceFileAtomically(file, "new contents");
+    SetFileStepHook(previous);
+
+    EXPECT_TRUE(replaced);
+    ASSERT_EQ(atFirstWrite.size(), 1u);
+    EXPECT_EQ(atFirstWrite[0].st_mode & 07777, c.expected);
+    EXPECT_EQ(atFirstWrite[0].st_uid, owner);
+    EXPECT_EQ(atFirstWrite[0].st_size, 0);
+    EXPECT_EQ(ModeOf(file), c.expected);
+    EXPECT_EQ(StatOf(file).st_uid, owner);
+  }
+  umask(saved);
+}
+
+TEST_F(AtomicFilePosixTest, AFileWeMayWriteInAFolderWeMayNotIsWrittenInPlace) {
+  // A settings file that is a link into such a folder, and one that stands there itself.
+  const fs::path locked = folder() / "locked";
+  fs::create_directory(locked);
+  WriteFile(locked / "pose.ini", "[A]\r\nX=1\r\n");
+  WriteFile(locked / "read-only.ini", "[A]\r\nX=1\r\n");
+  ASSERT_EQ(chmod((locked / "pose.ini").c_str(), 0666), 0);
+  ASSERT_EQ(chmod((locked / "read-only.ini").c_str(), 0444), 0);
+  fs::create_symlink(fs::path("locked") / "pose.ini", folder() / "link.ini");
+  ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+  const ino_t inode = StatOf(locked / "pose.ini").st_ino;
+
+  AsUser([&] {
+    WriteProfileValue(folder() / "link.ini", "A", "X", "22");
+    WriteProfileValue(locked / "pose.ini", "A", "Y", "3");
+    WriteProfileValue(locked / "read-only.ini", "A", "X", "22");
+  });
+
+  EXPECT_EQ(ReadFile(locked / "pose.ini"), "[A]\r\nX=22\r\nY=3\r\n");
+  EXPECT_EQ(StatOf(locked / "pose.ini").st_ino, inode);  // the same file, not a new one
+  EXPECT_TRUE(fs::is_symlink(folder() / "link.ini"));
+  EXPECT_EQ(ReadFile(locked / "read-only.ini"), "[A]\r\nX=1\r\n");
+  ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 2);
+}
+
+TEST_F(AtomicFilePosixTest, KilledAtAnyStepTheFileIsTheOldOrTheNewOne) {
+  const fs::path file = folder() / "pose.ini";
+  const std::string before = "[A]\r\nX=1\r\n";
+  const std::string after = "[A]\r\nX=2\r\n[B]\r\nY=3\r\n";
+  const std::vector<std::string> seen = test::AfterEachStep(
+      [&](int step) {
+        WriteFile(file, before);
+        const pid_t child = fork();
+        if (child == 0) {
+          // A real kill: the system ends the process in the middle of the save.
+          int count = 0;
+          SetFileStepHook([&](FileStep) {
+            if (count++ == step) raise(SIGKILL);
+            return FileFault::kNone;
+          });
+          ReplaceFileAtomically(file, after);
+          _exit(0);
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+      },
+      [&] { return ReadFile(file); });
+  ASSERT_GE(seen.size(), 5u);
+  EXPECT_EQ(seen.front(), before);
+  EXPECT_EQ(seen.back(), after);  // killed while the folder is flushed
+  for (const std::string& bytes : seen) EXPECT_TRUE(bytes == before || bytes == after) << bytes;
+}
+
+TEST_F(AtomicFilePosixTest, OldEntriesOfTheLeftoverPatternThatAreNotLeftoversAreKept) {
+  const fs::path file = folder() / "pose.ini";
+  WriteFile(file, "old");
+  // A save in progress in a process that still runs (our parent), a folder, a link.
+  const fs::path running =
+      folder() / TemporaryFileName("pose.ini", static_cast<std::uint32_t>(getppid()), 1);
+  const fs::path directory = folder() / TemporaryFileName("pose.ini", 0x7FFFFFFC, 2);
+  const fs::path link = folder() / TemporaryFileName("pose.ini", 0x7FFFFFFC, 3);
+  WriteFile(running, "a save in progress");
+  fs::create_directory(directory);
+  fs::create_symlink("pose.ini", link);
+  for (const fs::path& entry : {running, directory}) {
+    fs::last_write_time(entry, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  const struct timespec old[2] = {{0, UTIME_OMIT}, {1000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, link.c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+
+  EXPECT_TRUE(ReplaceFileAtomically(file, "new"));
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_TRUE(fs::is_directory(directory));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFile(file), "new");
 }
 
 }  // namespace

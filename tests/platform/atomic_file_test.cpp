@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 #include "model/profile_file.h"
+#include "platform/file_steps.h"
+#include "platform/process.h"
+#include "platform/temporary_name.h"
+#include "tests/support/file_steps.h"
 #include "tests/support/temp_folder.h"
 
 namespace platform {
@@ -11,7 +18,21 @@ namespace {
 using model::ReadProfileValue;
 using model::WriteProfileValue;
 
-class AtomicFileTest : public test::TempFolderTest {};
+namespace fs = std::filesystem;
+
+// No system gives a process this id: beyond Linux's largest and unused by Windows.
+constexpr std::uint32_t kNoSuchProcess = 0x7FFFFFFC;
+
+class AtomicFileTest : public test::TempFolderTest {
+ protected:
+  // Makes the file look as old as a killed save's leftover.
+  static void MakeOld(const fs::path& file) {
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  fs::path Temporary(std::uint32_t pid, unsigned counter) const {
+    return folder() / TemporaryFileName("pose.ini", pid, counter);
+  }
+};
 
 TEST_F(AtomicFileTest, ReplacesTheFileAndLeavesNoTemporaryFile) {
   const std::filesystem::path file = folder() / "pose.ini";
@@ -62,6 +83,151 @@ TEST_F(AtomicFileTest, DirectoryOrMissingFolderIsAFailureThatChangesNothing) {
   EXPECT_FALSE(ReplaceFileAtomically(directory, "new"));
   EXPECT_TRUE(std::filesystem::is_directory(directory));
   EXPECT_FALSE(ReplaceFileAtomically(folder() / "missing" / "pose.ini", "new"));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"pose.ini"});
+}
+
+TEST_F(AtomicFileTest, AFailureAtAnyStepKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  const fs::path file = folder() / "pose.ini";
+  struct Failed {
+    FileStep step;
+    bool replaced;
+    std::string bytes;
+    std::vector<std::string> entries;
+  };
+  FileStep failedAt{};
+  bool replaced = false;
+  const auto runs = test::AfterEachStep(
+      [&](int step) {
+        WriteFile(file, "[A]\r\nX=1\r\n");
+        test::FileSteps steps;
+        steps.FailAt(step);
+        replaced = ReplaceFileAtomically(file, "[A]\r\nX=2\r\n");
+        if (steps.Reached()) failedAt = steps.steps()[static_cast<std::size_t>(step)];
+        return steps.Reached();
+      },
+      [&] { return Failed{failedAt, replaced, ReadFile(file), Entries()}; });
+  ASSERT_GE(runs.size(), 4u);  // at least create, write, flush and replace
+  for (const Failed& run : runs) {
+    SCOPED_TRACE(FileStepName(run.step));
+    // Once the new file is in place, a folder that cannot be flushed changes nothing.
+    const bool inPlace = run.step == FileStep::kFlushFolder;
+    EXPECT_EQ(run.replaced, inPlace);
+    EXPECT_EQ(run.bytes, inPlace ? "[A]\r\nX=2\r\n" : "[A]\r\nX=1\r\n");
+    EXPECT_EQ(run.entries, std::vector<std::string>{"pose.ini"});
+  }
+}
+
+TEST_F(AtomicFileTest, StoppedAtAnyStepTheFileIsTheOldOrTheNewOneAndTheNextSaveTidiesUp) {
+  const fs::path file = folder() / "pose.ini";
+  const std::string before = "[A]\r\nX=1\r\n";
+  const std::string after = "[A]\r\nX=2\r\n[B]\r\nY=3\r\n";
+  FileStep stoppedAt{};
+  const auto seen = test::AfterEachStep(
+      [&](int step) {
+        WriteFile(file, before);
+        test::FileSteps steps;
+        steps.StopAt(step);
+        try {
+          ReplaceFileAtomically(file, after);
+        } catch (const test::Stopped&) {
+          stoppedAt = steps.steps().back();
+        }
+        return steps.Reached();
+      },
+      [&] { return std::pair(stoppedAt, ReadFile(file)); });
+  // Stopped up to the move the old file stands, after it the new one; nothing else.
+  ASSERT_GE(seen.size(), 4u);
+  bool moved = false;
+  for (const auto& [step, bytes] : seen) {
+    EXPECT_EQ(bytes, moved ? after : before) << FileStepName(step);
+    moved = moved || step == FileStep::kReplace;
+  }
+
+  // The stopped saves left their temporary files; once old, the next save removes them.
+  const std::vector<std::string> left = Entries();
+  ASSERT_GT(left.size(), 1u);
+  for (const std::string& name : left) MakeOld(folder() / name);
+  EXPECT_TRUE(ReplaceFileAtomically(file, before));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"pose.ini"});
+}
+
+TEST_F(AtomicFileTest, OnlyOldLeftoversOfThisFileFromProcessesGoneAreRemoved) {
+  const fs::path file = folder() / "pose.ini";
+  WriteFile(file, "old");
+  struct Entry {
+    fs::path path;
+    bool old;
+    bool removed;
+  };
+  const fs::path killed = Temporary(kNoSuchProcess, 7);
+  const Entry entries[] = {
+      {killed, true, true},
+      // an earlier process with our id, or a save of ours that could not tidy up
+      {Temporary(CurrentProcessId(), 99999), true, true},
+      // a save that may still be running, or one killed a moment ago
+      {Temporary(kNoSuchProcess, 8), false, false},
+      // another file's, and names that only look alike
+      {folder() / TemporaryFileName("other.ini", kNoSuchProcess, 1), true, false},
+      {fs::path(killed).concat(".bak"), true, false},
+      {folder() / fs::path(killed.filename()).replace_extension(".ini"), true, false},
+      {folder() / ("x" + killed.filename().string()), true, false},
+  };
+  for (const Entry& entry : entries) {
+    WriteFile(entry.path, "leftover");
+    if (entry.old) MakeOld(entry.path);
+  }
+  EXPECT_TRUE(ReplaceFileAtomically(file, "new"));
+  for (const Entry& entry : entries) {
+    EXPECT_EQ(fs::exists(entry.path), !entry.removed) << entry.path.filename();
+  }
+  EXPECT_EQ(ReadFile(file), "new");
+}
+
+TEST_F(AtomicFileTest, WhereNoTemporaryFileMayBeMadeTheFileIsWrittenInPlace) {
+  const fs::path file = folder() / "pose.ini";
+  struct Case {
+    const char* what;
+    std::string before, after;
+  };
+  for (const Case& c : {Case{"shorter", "[A]\r\nX=100\r\n", "[A]\r\nX=1\r\n"},
+                        Case{"longer", "[A]\r\nX=1\r\n", "[A]\r\nX=100\r\n[B]\r\nY=2\r\n"}}) {
+    SCOPED_TRACE(c.what);
+    WriteFile(file, c.before);
+    test::FileSteps steps;
+    steps.FailEvery(FileStep::kCreate, FileFault::kDenied);
+    EXPECT_TRUE(ReplaceFileAtomically(file, c.after));
+    EXPECT_EQ(ReadFile(file), c.after);
+    EXPECT_EQ(steps.Count(FileStep::kOpenInPlace), 1);
+    EXPECT_EQ(steps.Count(FileStep::kReplace), 0);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"pose.ini"});
+  }
+}
+
+TEST_F(AtomicFileTest, InPlaceAFullDiskIsFoundBeforeTheFirstByteChanges) {
+  const fs::path file = folder() / "pose.ini";
+  WriteFile(file, "[A]\r\nX=1\r\n");
+  test::FileSteps steps;
+  steps.FailEvery(FileStep::kCreate, FileFault::kDenied);
+  steps.FailAt(2);  // after the create and the open in place: the reservation
+  EXPECT_FALSE(ReplaceFileAtomically(file, std::string(4096, 'x')));
+  ASSERT_EQ(steps.steps().at(2), FileStep::kReserve);
+  EXPECT_EQ(ReadFile(file), "[A]\r\nX=1\r\n");
+}
+
+TEST_F(AtomicFileTest, NoFallbackForANewFileOrARefusalOtherThanPermission) {
+  const fs::path file = folder() / "pose.ini";
+  {
+    test::FileSteps steps;
+    steps.FailEvery(FileStep::kCreate, FileFault::kDenied);
+    EXPECT_FALSE(ReplaceFileAtomically(folder() / "new.ini", "new"));
+    EXPECT_EQ(steps.Count(FileStep::kOpenInPlace), 0);
+  }
+  WriteFile(file, "old");
+  test::FileSteps steps;
+  steps.FailEvery(FileStep::kCreate, FileFault::kNoSpace);
+  EXPECT_FALSE(ReplaceFileAtomically(file, "new"));
+  EXPECT_EQ(steps.Count(FileStep::kOpenInPlace), 0);
+  EXPECT_EQ(ReadFile(file), "old");
   EXPECT_EQ(Entries(), std::vector<std::string>{"pose.ini"});
 }
 

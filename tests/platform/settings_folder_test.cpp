@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
-#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 
 #include "platform/settings_folder.h"
+#include "tests/support/file_steps.h"
 
 namespace platform {
 namespace {
@@ -95,9 +97,69 @@ TEST_F(SeedSettingsFileTest, NeverOverwritesASavedPose) {
 }
 
 TEST_F(SeedSettingsFileTest, WithoutAShippedPoseLeavesNoFile) {
-  SeedSettingsFile(Config(), Bin(), "OSSIO");
+  EXPECT_EQ(SeedSettingsFile(Config(), Bin(), "OSSIO").folder, Config());
   EXPECT_TRUE(fs::is_directory(Config()));
   EXPECT_FALSE(fs::exists(Config() / "OSSIO.ini"));
+}
+
+TEST_F(SeedSettingsFileTest, AShippedPoseThatIsNoRegularFileIsPassedOverAtOnce) {
+  const fs::path beside = Bin() / "OSSIO.ini";
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(beside.c_str(), 0600), 0); }},
+      {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", beside); }},
+      {"a directory", [&] { fs::create_directory(beside); }},
+      {"a link loop", [&] {
+         fs::create_symlink("loop.ini", beside);
+         fs::create_symlink("OSSIO.ini", Bin() / "loop.ini");
+       }},
+      {"a 300 MB file", [&] {
+         Write(beside, "[a]\r\nX=1\r\n");
+         fs::resize_file(beside, 300'000'000);
+       }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    for (const fs::path& entry : fs::directory_iterator(Bin())) fs::remove_all(entry);
+    fs::remove_all(Config());
+    make();
+    // Alone it seeds nothing; beside the installed copy, that one is taken.
+    test::FileSteps steps;
+    const SettingsPlace alone = SeedSettingsFile(Config(), Bin(), "OSSIO");
+    EXPECT_EQ(steps.Count(platform::FileStep::kRead), 0);
+    EXPECT_EQ(alone.folder, Config());
+    EXPECT_TRUE(alone.saves);
+    EXPECT_FALSE(fs::exists(Config() / "OSSIO.ini"));
+    Write(root_ / "prefix/share/ossio/OSSIO.ini", "installed");
+    EXPECT_EQ(SeedSettingsFile(Config(), Bin(), "OSSIO").folder, Config());
+    EXPECT_EQ(Read(Config() / "OSSIO.ini"), "installed");
+    fs::remove(root_ / "prefix/share/ossio/OSSIO.ini");
+  }
+}
+
+TEST_F(SeedSettingsFileTest, AConfigurationFolderThatCannotBeUsedLeavesTheShippedPoseReadOnly) {
+  Write(Bin() / "OSSIO.ini", "beside");
+  Write(root_ / "prefix/share/ossio/OSSIO.ini", "installed");
+  // A file stands where the folder should be made.
+  Write(root_ / "config", "not a folder");
+  const SettingsPlace place = SeedSettingsFile(Config(), Bin(), "OSSIO");
+  EXPECT_EQ(place.folder, Bin());
+  EXPECT_FALSE(place.saves);
+  // Only the installed copy: that one.
+  fs::remove(Bin() / "OSSIO.ini");
+  const SettingsPlace installed = SeedSettingsFile(Config(), Bin(), "OSSIO");
+  EXPECT_EQ(installed.folder, root_ / "prefix/share/ossio");
+  EXPECT_FALSE(installed.saves);
+  EXPECT_EQ(Read(root_ / "config"), "not a folder");
+}
+
+TEST_F(SeedSettingsFileTest, ASeedThatCannotBeWrittenLeavesTheShippedPoseReadOnly) {
+  Write(Bin() / "OSSIO.ini", "beside");
+  test::FileSteps steps;
+  steps.FailEvery(platform::FileStep::kWrite, platform::FileFault::kNoSpace);
+  const SettingsPlace place = SeedSettingsFile(Config(), Bin(), "OSSIO");
+  EXPECT_EQ(place.folder, Bin());
+  EXPECT_FALSE(place.saves);
+  EXPECT_TRUE(fs::is_empty(Config()));
 }
 
 // The whole rule on real folders, with the test's own $XDG_CONFIG_HOME: the test's user can
@@ -122,7 +184,7 @@ class SettingsFolderForTest : public SeedSettingsFileTest {
 
 TEST_F(SettingsFolderForTest, AnInstalledProgramUsesTheConfigurationFolderThoughItsFolderIsWritable) {
   Write(root_ / "prefix/share/ossio/OSSIO.ini", "shipped");
-  EXPECT_EQ(SettingsFolderFor(Bin(), "OSSIO"), Config());
+  EXPECT_EQ(SettingsFolderFor(Bin(), "OSSIO").folder, Config());
   EXPECT_EQ(Read(Config() / "OSSIO.ini"), "shipped");
   EXPECT_FALSE(fs::exists(Bin() / "OSSIO.ini"));
 }
@@ -130,7 +192,7 @@ TEST_F(SettingsFolderForTest, AnInstalledProgramUsesTheConfigurationFolderThough
 TEST_F(SettingsFolderForTest, AProgramWithItsPoseBesideItKeepsItsSettingsThere) {
   fs::remove_all(root_ / "prefix/share");
   Write(Bin() / "OSSIO.ini", "beside");
-  EXPECT_EQ(SettingsFolderFor(Bin(), "OSSIO"), Bin());
+  EXPECT_EQ(SettingsFolderFor(Bin(), "OSSIO").folder, Bin());
   EXPECT_FALSE(fs::exists(Config()));
 }
 

@@ -15,6 +15,16 @@
 
 namespace test {
 
+// The names in a folder, sorted: shows a temporary file left behind.
+inline std::vector<std::string> EntriesOf(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,15 +60,7 @@ class TempFolderTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  // The names in the folder, sorted: shows a temporary file left behind.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Entries() const { return EntriesOf(folder_); }
 
  private:
   std::filesystem::path folder_;

@@ -21,7 +21,7 @@ test_packages=(
   wine wine64
   xdotool openbox locales libx11-6 libxext6
   # Desktop window managers the end-to-end tests run the Linux programs under.
-  mutter xfwm4 dbus
+  mutter xfwm4 kwin-x11 dbus
 )
 
 case "$flavour" in

@@ -14,4 +14,5 @@ ctest --preset linux -j "$jobs"
 
 cmake --preset windows -DBUILD_TESTING=ON
 cmake --build --preset windows -j "$jobs"
-ctest --preset windows
+# The end-to-end variants under Wine each have a prefix and a display of their own.
+ctest --preset windows -j "$jobs"

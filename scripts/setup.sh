@@ -28,7 +28,7 @@ test_packages=(
   xdotool openbox locales python3 libx11-6 libxext6
   lintian appstream desktop-file-utils
   # Desktop window managers the end-to-end tests run the Linux programs under.
-  mutter xfwm4 dbus
+  mutter xfwm4 kwin-x11 dbus
 )
 
 case "$flavour" in

@@ -20,7 +20,8 @@ logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 ctest --preset linux -j "$jobs" >"$logs/linux.log" 2>&1 &
 linux_tests=$!
-ctest --preset windows >"$logs/windows.log" 2>&1 &
+# The end-to-end variants under Wine each have a prefix and a display of their own.
+ctest --preset windows -j "$jobs" >"$logs/windows.log" 2>&1 &
 windows_tests=$!
 status=0
 wait "$linux_tests" || status=1
@@ -37,4 +38,4 @@ for build in build/linux build/windows; do
 done
 python3 tests/e2e/run_packages.py \
   --deb build/linux/packages/ossio_*_amd64.deb --zip build/windows/packages/OSSIO-*-windows.zip \
-  --work build/package-test --prefix build/windows/e2e/prefix
+  --work build/package-test --prefix build/windows/e2e-wine/prefix-wine

@@ -4,12 +4,11 @@ the Windows program does. With no window manager (the default), or under openbox
 
 import os
 import signal
-import subprocess
 
 import linux_scenarios
 import x11
-from target import Target
-from waiting import STEP_TIMEOUT, wait_until
+from target import Target, button_barrier
+from window_manager import WindowManager
 
 PROGRAM_NAMES = ("ossio", "ossia")
 # The version dialog's OK button in its client area, in pixels (795 x 345 twips at 3075, 120).
@@ -59,32 +58,9 @@ class LinuxTarget(Target):
         return result
 
     def dialog_barrier(self, stage, instance, dialog):
-        """Without a window manager the dialog has no title bar to drag; its OK button shows
-        that it is pressed instead, and a release away from the button does not click it."""
+        """Without a window manager the dialog has no title bar to drag: its OK button instead."""
         x, y, w, h = OK_BUTTON
-        left, top = dialog.x + x, dialog.y + y
-
-        def face():
-            shot = stage.screenshot()
-            return [shot.at(left + i, top + j) for j in range(3, h - 3, 4) for i in range(3, w - 3, 2)]
-        normal = face()
-        x11.xdotool("mousemove", left + w // 2, top + h // 2, "mousedown", 1)
-        wait_until(lambda: face() != normal, STEP_TIMEOUT, "the OK button to look pressed")
-        stage.park_pointer()
-        x11.xdotool("mouseup", 1)
-        wait_until(lambda: face() == normal, STEP_TIMEOUT, "the OK button released without a click")
-        return wait_until(lambda: instance.popup(dialog.name), STEP_TIMEOUT, "the dialog still open")
-
-
-# Openbox as the tests want it: no resistance at other windows' edges (it would shift a dropped
-# bone by a few pixels) and no bindings of its own (Alt + drag would be its move, not ours).
-OPENBOX_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <resistance><strength>0</strength><screen_edge_strength>0</screen_edge_strength></resistance>
-  <keyboard></keyboard>
-  <mouse></mouse>
-</openbox_config>
-"""
+        return button_barrier(stage, instance, dialog, (dialog.x + x, dialog.y + y, w, h))
 
 
 class OpenboxLinuxTarget(LinuxTarget):
@@ -99,27 +75,13 @@ class OpenboxLinuxTarget(LinuxTarget):
 
     def __init__(self, display, programs, work):
         super().__init__(display, programs, work)
-        self.config = os.path.join(work, "openbox-rc.xml")
-        self.openbox = None
+        self.manager = WindowManager.openbox(work)
 
     def begin(self):
-        os.makedirs(os.path.dirname(self.config), exist_ok=True)
-        with open(self.config, "w") as f:
-            f.write(OPENBOX_CONFIG)
-        self.openbox = subprocess.Popen(["openbox", "--sm-disable", "--config-file", self.config],
-                                        env=self.environment(), stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-
-        def managing():
-            if self.openbox.poll() is not None:
-                raise RuntimeError("openbox ended at start")
-            return self.x.window_manager_running()
-        wait_until(managing, 30, "openbox to manage the display")
+        self.manager.start(self.environment(), self.x, 30)
 
     def end(self):
-        if self.openbox and self.openbox.poll() is None:
-            self.openbox.terminate()
-            self.openbox.wait(10)
+        self.manager.stop()
         super().end()
 
 
@@ -131,43 +93,30 @@ class DesktopLinuxTarget(LinuxTarget):
     display_class = x11.FramedDisplay
     scenarios = ()
     drag_seen_while_held = True
-    manager = ()  # the window manager's command line
+    manager_command = ()  # the window manager's command line
 
     def __init__(self, display, programs, work):
         super().__init__(display, programs, work)
-        self.process = None
+        self.manager = WindowManager(self.manager_command, self.runtime, desktop=True)
 
     def begin(self):
-        env = self.environment()
-        # A home of its own: the window manager writes its settings there.
-        env["HOME"] = os.path.join(self.runtime, "home")
-        os.makedirs(env["HOME"], exist_ok=True)
-        self.process = subprocess.Popen(["dbus-run-session", "--", *self.manager], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                        start_new_session=True)
-
-        def managing():
-            if self.process.poll() is not None:
-                raise RuntimeError(f"{self.manager[0]} ended at start")
-            return self.x.window_manager_running()
-        wait_until(managing, 60, f"{self.manager[0]} to manage the display")
+        self.manager.start(self.environment(), self.x)
 
     def end(self):
-        if self.process and self.process.poll() is None:
-            os.killpg(self.process.pid, signal.SIGTERM)
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.process.pid, signal.SIGKILL)
-                self.process.wait()
+        self.manager.stop()
         super().end()
 
 
 class Xfwm4LinuxTarget(DesktopLinuxTarget):
     name = "linux-xfwm4"
-    manager = ("xfwm4", "--replace", "--compositor=on")
+    manager_command = ("xfwm4", "--replace", "--compositor=on")
 
 
 class MutterLinuxTarget(DesktopLinuxTarget):
     name = "linux-mutter"
-    manager = ("mutter", "--x11", "--replace")
+    manager_command = ("mutter", "--x11", "--replace")
+
+
+class KwinLinuxTarget(DesktopLinuxTarget):
+    name = "linux-kwin"
+    manager_command = ("kwin_x11", "--replace")

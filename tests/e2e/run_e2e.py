@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Runs the end-to-end scenarios against the real programs in a virtual X display of its own.
 
-  run_e2e.py --target wine --program OSSIO=OSSIO.exe --program OSSIA=OSSIA.exe \
-             --probe probe.exe --work DIR [--only NAME]... [--repeat N]
-  run_e2e.py --target linux|linux-openbox --program OSSIO=ossio --program OSSIA=ossia --work DIR
+  run_e2e.py --target wine|wine-openbox|wine-unmanaged --program OSSIO=OSSIO.exe \
+             --program OSSIA=OSSIA.exe --probe probe.exe --work DIR \
+             [--only NAME]... [--skip NAME]... [--repeat N]
+  run_e2e.py --target linux|linux-openbox|linux-mutter|linux-xfwm4|linux-kwin \
+             --program OSSIO=ossio --program OSSIA=ossia --work DIR
   run_e2e.py ... --table dpi --dpi 96 --dpi 192   the display-scale scenarios at each DPI
 
 DIR receives the Wine prefix (made once, then reused), the programs' folders and the
@@ -21,19 +23,22 @@ import dpi_scenarios
 import harness
 import scenarios
 import xvfb
-from linux_target import LinuxTarget, MutterLinuxTarget, OpenboxLinuxTarget, Xfwm4LinuxTarget
-from wine_target import WineTarget
+from linux_target import (KwinLinuxTarget, LinuxTarget, MutterLinuxTarget, OpenboxLinuxTarget,
+                          Xfwm4LinuxTarget)
+from wine_target import OpenboxWineTarget, UnmanagedWineTarget, WineTarget
 
-TARGETS = {cls.name: cls for cls in (WineTarget, LinuxTarget, OpenboxLinuxTarget, Xfwm4LinuxTarget,
-                                      MutterLinuxTarget)}
+TARGETS = {cls.name: cls for cls in (WineTarget, UnmanagedWineTarget, OpenboxWineTarget,
+                                      LinuxTarget, OpenboxLinuxTarget, Xfwm4LinuxTarget,
+                                      MutterLinuxTarget, KwinLinuxTarget)}
 
 
 def make_target(options, display):
     programs = dict(p.split("=", 1) for p in options.program)
-    if options.target == "wine":
-        prefix = options.prefix or os.path.join(options.work, "prefix")
-        return WineTarget(display, programs, prefix, options.probe)
-    return TARGETS[options.target](display, programs, options.work)
+    cls = TARGETS[options.target]
+    if issubclass(cls, WineTarget):
+        prefix = options.prefix or os.path.join(options.work, f"prefix-{cls.name}")
+        return cls(display, programs, prefix, options.probe)
+    return cls(display, programs, options.work)
 
 
 def run_scenario(scenario, stage):
@@ -67,6 +72,7 @@ def main():
     parser.add_argument("--characters", help="the character data the programs were built from "
                         "(default: the source tree's characters folder)")
     parser.add_argument("--only", action="append", default=[], help="run only scenarios with this name")
+    parser.add_argument("--skip", action="append", default=[], help="leave out scenarios with this name")
     parser.add_argument("--repeat", type=int, default=1)
     parser.add_argument("--table", choices=("all", "dpi"), default="all",
                         help="all: the shared and the target's scenarios; dpi: the display-scale ones")
@@ -104,7 +110,8 @@ def main():
             table = dpi_scenarios.SCENARIOS
         else:
             table = scenarios.SCENARIOS + list(target.scenarios)
-        chosen = [(f, chars) for f, chars in table if not options.only or f.__name__ in options.only]
+        chosen = [(f, chars) for f, chars in table
+                  if (not options.only or f.__name__ in options.only) and f.__name__ not in options.skip]
         loaded = {}
         try:
             target.begin()

@@ -290,7 +290,8 @@ def second_instance_runs_beside_the_first(stage):
 
 
 def open_dialog(instance):
-    instance.choose("バージョン情報")
+    # Clicked: under a window manager, Wine's defaults leave the menu without keys.
+    instance.choose_by_clicking("バージョン情報")
     return wait_until(lambda: instance.popup(DIALOG_CAPTION), STEP_TIMEOUT, "the version dialog")
 
 
@@ -303,13 +304,19 @@ def version_dialog(stage):
     screen_centre = (stage.screen.width / 2, stage.screen.height / 2)
 
     dialog = open_dialog(instance)
-    centre = (dialog.x + dialog.width / 2, dialog.y + dialog.height / 2)
+    details = stage.target.dialog_details(instance.running, DIALOG_CAPTION)
+    # The dialog's whole window with its frame is centred; where a window manager is to draw the
+    # frame, the X window holds only the client area.
+    seen = [dialog.x, dialog.y, dialog.width, dialog.height]
+    frame = details["rect"] if details is not None else seen
+    centre = (frame[0] + frame[2] / 2, frame[1] + frame[3] / 2)
     expect(abs(centre[0] - screen_centre[0]) <= 1 and abs(centre[1] - screen_centre[1]) <= 1,
-           f"the dialog is not centred: {dialog}")
+           f"the dialog is not centred: {frame} ({dialog})")
     stage.park_pointer()
     stage.screenshot("version")
-    details = stage.target.dialog_details(instance.running, DIALOG_CAPTION)
     if details is not None:
+        expect(seen in (details["rect"], details["client"]),
+               f"the X window {seen} is neither the frame {details['rect']} nor the client area {details['client']}")
         texts = [c["text"] for c in details["controls"]]
         expect(stage.character.name in texts and "Version 1.0.0" in texts and "OK" in texts, f"dialog texts {texts}")
         expect([c["text"] for c in details["controls"] if c["tabstop"]] == ["OK"], "OK is not the only tab stop")
@@ -335,11 +342,12 @@ def version_dialog(stage):
         ok = next(c for c in details["controls"] if c["text"] == "OK")["rect"]
         xdotool("mousemove", ok[0] + ok[2] // 2, ok[1] + ok[3] // 2, "click", 1)
         dialog_closed(instance)
-        dialog = open_dialog(instance)
-        details = stage.target.dialog_details(instance.running, DIALOG_CAPTION)
-        expect(details["close"] is not None, "no close button")
-        xdotool("mousemove", *details["close"], "click", 1)
-        dialog_closed(instance)
+        if stage.target.dialog_frame_drawn:
+            dialog = open_dialog(instance)
+            details = stage.target.dialog_details(instance.running, DIALOG_CAPTION)
+            expect(details["close"] is not None, "no close button")
+            xdotool("mousemove", *details["close"], "click", 1)
+            dialog_closed(instance)
     else:
         xdotool("key", "Return")
         dialog_closed(instance)

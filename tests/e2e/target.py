@@ -39,6 +39,9 @@ class Target(abc.ABC):
     display_class = x11.Display
     # Whether a dragged bone's place can be watched step by step while the button is held.
     drag_seen_while_held = True
+    # Whether the platform draws the dialog's frame (title bar, close button) where
+    # dialog_details puts it.
+    dialog_frame_drawn = False
     # The target's own scenarios, run besides the shared table: (scenario, characters).
     scenarios = ()
 
@@ -103,10 +106,33 @@ class Target(abc.ABC):
     def dialog_barrier(self, stage, instance, dialog):
         """Returns the dialog once every input so far is handled and it is still open: it
         follows a drag of its title bar."""
-        x, y = dialog.x + 30, dialog.y + 8
-        x11.xdotool("mousemove", x, y, "mousedown", 1)
-        x11.xdotool("mousemove", x + 10, y + 5)
-        x11.xdotool("mousemove", x + 20, y + 10, "mouseup", 1)
-        place = (dialog.x + 20, dialog.y + 10)
-        return wait_until(lambda: (w := instance.popup(dialog.name)) and (w.x, w.y) == place and w,
-                          STEP_TIMEOUT, "the dialog to follow a drag of its title bar")
+        return title_bar_barrier(instance, dialog)
+
+
+def title_bar_barrier(instance, dialog):
+    """The dialog, once it has followed a drag of the title bar it draws itself."""
+    x, y = dialog.x + 30, dialog.y + 8
+    x11.xdotool("mousemove", x, y, "mousedown", 1)
+    x11.xdotool("mousemove", x + 10, y + 5)
+    x11.xdotool("mousemove", x + 20, y + 10, "mouseup", 1)
+    place = (dialog.x + 20, dialog.y + 10)
+    return wait_until(lambda: (w := instance.popup(dialog.name)) and (w.x, w.y) == place and w,
+                      STEP_TIMEOUT, "the dialog to follow a drag of its title bar")
+
+
+def button_barrier(stage, instance, dialog, button):
+    """The dialog, once its button at (left, top, width, height) on the screen has shown that it
+    is pressed and then released away from it, which does not click it: for a dialog without a
+    title bar of its own."""
+    left, top, w, h = button
+
+    def face():
+        shot = stage.screenshot()
+        return [shot.at(left + i, top + j) for j in range(3, h - 3, 4) for i in range(3, w - 3, 2)]
+    normal = face()
+    x11.xdotool("mousemove", left + w // 2, top + h // 2, "mousedown", 1)
+    wait_until(lambda: face() != normal, STEP_TIMEOUT, "the button to look pressed")
+    stage.park_pointer()
+    x11.xdotool("mouseup", 1)
+    wait_until(lambda: face() == normal, STEP_TIMEOUT, "the button released without a click")
+    return wait_until(lambda: instance.popup(dialog.name), STEP_TIMEOUT, "the dialog still open")

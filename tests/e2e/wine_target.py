@@ -1,17 +1,24 @@
-"""OSSIO.exe and OSSIA.exe under Wine as a target of the scenarios, all runs in one prefix made
-once per build."""
+"""OSSIO.exe and OSSIA.exe under Wine as a target of the scenarios: with the X11 driver's default
+settings (no window manager, or openbox), or with no window handed to a window manager. Each
+variant runs in a prefix of its own, made once and reused."""
 
 import json
 import os
 import subprocess
 
-from target import Target
+import x11
+from target import Target, button_barrier, title_bar_barrier
+from waiting import STEP_TIMEOUT, wait_until
+from window_manager import WindowManager
 
 WINE_RUN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wine_run.sh")
 
 
 class WineTarget(Target):
+    """Wine's X11 driver with its default settings, no window manager."""
+
     name = "wine"
+    settings = ()  # wine_run.sh's choice of the prefix's settings
 
     def __init__(self, display, programs, prefix, probe):
         super().__init__(display, programs)
@@ -19,7 +26,7 @@ class WineTarget(Target):
         self.probe = probe
 
     def _wine(self, *arguments):
-        return [WINE_RUN, self.prefix, *arguments]
+        return [WINE_RUN, *self.settings, self.prefix, *arguments]
 
     def _wineserver(self, *arguments, **options):
         subprocess.run(["wineserver", *arguments], env=dict(self.environment(), WINEPREFIX=self.prefix),
@@ -71,3 +78,43 @@ class WineTarget(Target):
                                 capture_output=True, timeout=60, check=True)
         details = json.loads(result.stdout.decode("utf-8"))
         return details if details.get("found") else None
+
+    def dialog_barrier(self, stage, instance, dialog):
+        """Wine hands the dialog to the window manager, which is to draw its frame: its OK button
+        then."""
+        details = wait_until(lambda: self.dialog_details(instance.running, dialog.name), STEP_TIMEOUT,
+                             "the dialog's details")
+        ok = next(c for c in details["controls"] if c["text"] == "OK")["rect"]
+        return button_barrier(stage, instance, dialog, ok)
+
+
+class UnmanagedWineTarget(WineTarget):
+    """No window handed to a window manager (Managed=N): Wine draws every frame itself."""
+
+    name = "wine-unmanaged"
+    settings = ("--unmanaged",)
+    dialog_frame_drawn = True
+
+    def dialog_barrier(self, stage, instance, dialog):
+        return title_bar_barrier(instance, dialog)
+
+
+class OpenboxWineTarget(WineTarget):
+    """Wine's default settings under openbox, which manages the windows Wine hands to it."""
+
+    name = "wine-openbox"
+    display_class = x11.FramedDisplay
+
+    def __init__(self, display, programs, prefix, probe):
+        super().__init__(display, programs, prefix, probe)
+        self.manager = WindowManager.openbox(os.path.dirname(prefix))
+
+    def begin(self):
+        self.manager.start(self.environment(), self.x, 30)
+        super().begin()
+
+    def end(self):
+        try:
+            super().end()
+        finally:
+            self.manager.stop()

@@ -304,16 +304,25 @@ class FramedDisplay(Display):
                     self._property(frame.id, "WM_STATE", "bytes") is not None:
                 result.append(frame)
                 continue
-            for child in self._children(frame.id):
-                # The manager's own parts of the frame carry no WM_STATE; the window it manages does.
-                if self._property(child, "WM_STATE", "bytes") is None:
-                    continue
-                attributes = self._viewable(child)
-                if attributes is not None:
-                    result.append(self._top_level(child, frame.x + attributes.x, frame.y + attributes.y,
-                                                  attributes))
-                break
+            inside = self._managed_inside(frame.id, frame.x, frame.y)
+            if inside is not None:
+                result.append(self._top_level(*inside))
         return result
+
+    def _managed_inside(self, wid, x, y):
+        """The managed window somewhere inside a frame at x, y (kwin puts a wrapper between):
+        (its id, its place on the screen, its attributes) if it is viewable, else None."""
+        for child in self._children(wid):
+            attributes = self._viewable(child)
+            if attributes is None:
+                continue
+            # The manager's own parts of the frame carry no WM_STATE; the window it manages does.
+            if self._property(child, "WM_STATE", "bytes") is not None:
+                return child, x + attributes.x, y + attributes.y, attributes
+            found = self._managed_inside(child, x + attributes.x, y + attributes.y)
+            if found is not None:
+                return found
+        return None
 
     def create_cover(self, rect, rgb):
         """Another program's ordinary window, managed and undecorated, raised over everything."""

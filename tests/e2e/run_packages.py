@@ -27,9 +27,11 @@ import character as characters  # noqa: E402
 import harness  # noqa: E402
 import linux_target  # noqa: E402
 import scenarios  # noqa: E402
-import session  # noqa: E402
-import targets  # noqa: E402
+import settings_file  # noqa: E402
+import target  # noqa: E402
+import wine_target  # noqa: E402
 import x11  # noqa: E402
+import xvfb  # noqa: E402
 
 BOTH = ("OSSIO", "OSSIA")
 PACKAGE = "ossio"
@@ -56,8 +58,8 @@ class InstalledTarget(linux_target.LinuxTarget):
 
     name = "installed"
 
-    def __init__(self, display, xserver, work):
-        super().__init__(display, xserver, {c: f"/usr/bin/{c.lower()}" for c in BOTH}, work)
+    def __init__(self, display, work):
+        super().__init__(display, {c: f"/usr/bin/{c.lower()}" for c in BOTH}, work)
 
     @staticmethod
     def home(folder):
@@ -74,7 +76,7 @@ class InstalledTarget(linux_target.LinuxTarget):
         env["HOME"] = self.home(folder)
         process = subprocess.Popen([self.programs[character], *args], cwd=folder, env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return targets.Running(process, process.pid, folder)
+        return target.Running(process, folder)
 
     def left_alone(self, character):
         """Files a run must not change: nothing beside the program (None), the installed pose as
@@ -84,13 +86,13 @@ class InstalledTarget(linux_target.LinuxTarget):
                 f"/usr/share/{name.lower()}/{name}.ini": character.shipped_pose_file}
 
 
-class UnpackedZipTarget(targets.WineTarget):
+class UnpackedZipTarget(wine_target.WineTarget):
     """OSSIO.exe and OSSIA.exe run where the zip was unpacked, a fresh folder for each stage."""
 
     name = "zip"
 
-    def __init__(self, display, xserver, archive, prefix):
-        super().__init__(display, xserver, {c: f"{c}.exe" for c in BOTH}, prefix, probe=None)
+    def __init__(self, display, archive, prefix):
+        super().__init__(display, {c: f"{c}.exe" for c in BOTH}, prefix, probe=None)
         self.archive = archive
 
     def prepare(self, character, folder):
@@ -108,13 +110,15 @@ def first_start_stands_at_the_shipped_pose(stage):
     (seeded from the installed pose, or unpacked beside the program)."""
     with open(stage.character.shipped_pose_file, "rb") as f:
         shipped = f.read()
-    instance = stage.start(pose=None, wait=False)
-    instance.wait_started(characters.pose_positions(characters.read_settings_bytes(shipped)))
+    stage.target.prepare(stage.character.name, stage.folder)
+    open(os.path.join(stage.folder, ".prepared"), "w").close()
+    instance = stage.adopt(stage.target.start(stage.character.name, stage.folder))
+    instance.wait_started(stage.character.pose_positions(settings_file.parse(shipped)))
     scenarios.settle_screen(stage, instance, instance.last, f"{stage.target.name}-first-start")
-    settings_file = stage.target.settings_file(stage.character.name, stage.folder)
-    expect(os.path.isfile(settings_file), f"no settings file {settings_file} after the first start")
-    with open(settings_file, "rb") as f:
-        expect(f.read() == shipped, f"{settings_file} is not the shipped pose")
+    stored = stage.target.settings_file(stage.character.name, stage.folder)
+    expect(os.path.isfile(stored), f"no settings file {stored} after the first start")
+    with open(stored, "rb") as f:
+        expect(f.read() == shipped, f"{stored} is not the shipped pose")
     instance.exit()
 
 
@@ -233,7 +237,7 @@ def remove(paths):
     check_removed(paths)
 
 
-def try_deb(report, deb, display, screen, xserver, work):
+def try_deb(report, deb, display, screen, work):
     report.attempt("deb contents (lintian, desktop entries, metainfo, dependencies)",
                    lambda: check_deb_contents(deb, work))
     if os.geteuid() != 0:
@@ -247,7 +251,7 @@ def try_deb(report, deb, display, screen, xserver, work):
     paths = paths_of(deb)
     try:
         if report.attempt("deb install", lambda: install(deb)):
-            try_programs(report, InstalledTarget(display, xserver, work), screen, work)
+            try_programs(report, InstalledTarget(display, work), screen, work)
     finally:
         report.attempt("deb removal leaves nothing", lambda: remove(paths))
 
@@ -269,9 +273,9 @@ def check_zip_contents(archive):
             expect(b"\n" not in data.replace(b"\r\n", b""), f"{text} has lines without CR")
 
 
-def try_zip(report, archive, display, screen, xserver, work, prefix):
+def try_zip(report, archive, display, screen, work, prefix):
     report.attempt("zip contents", lambda: check_zip_contents(archive))
-    try_programs(report, UnpackedZipTarget(display, xserver, os.path.abspath(archive), prefix), screen, work)
+    try_programs(report, UnpackedZipTarget(display, os.path.abspath(archive), prefix), screen, work)
 
 
 def main():
@@ -288,8 +292,8 @@ def main():
     prefix = os.path.abspath(options.prefix or os.path.join(work, "prefix"))
 
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(f"ended by signal {number}"))
-    display = session.Xvfb()
-    name = display.start()
+    display = xvfb.start()
+    name = display.name
     os.environ["DISPLAY"] = name  # xdotool and ImageMagick follow it
     xserver = x11.Display(name)
     xserver.set_root_colour(harness.BACKGROUND)
@@ -300,9 +304,9 @@ def main():
     report = Report()
     try:
         if options.deb:
-            try_deb(report, options.deb, name, screen, xserver, work)
+            try_deb(report, options.deb, name, screen, work)
         if options.zip:
-            try_zip(report, options.zip, name, screen, xserver, work, prefix)
+            try_zip(report, options.zip, name, screen, work, prefix)
     finally:
         xserver.close()
         display.stop()

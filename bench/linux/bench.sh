@@ -90,6 +90,7 @@ read -r program_pid _ < <(start 20 "$program")
 pids+=("$program_pid")
 read -r floor_pid _ < <(start 20 "$floor20")
 pids+=("$floor_pid")
+sleep 1  # the last pictures drawn and the last restack done: idle from here on
 program_cpu0="$(cpu_ticks "$program_pid")"; floor_cpu0="$(cpu_ticks "$floor_pid")"
 program_wake0="$(wakeups "$program_pid")"; floor_wake0="$(wakeups "$floor_pid")"
 sleep "$idle_seconds"  # the measured stretch itself

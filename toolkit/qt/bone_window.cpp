@@ -110,7 +110,8 @@ BoneWidget::~BoneWidget() {
 void BoneWidget::ShowMapped() {
   const bool first = !isVisible();
   show();
-  if (!first || mapWait_ != nullptr) return;
+  // Without a window manager the X server maps the window at once, in the order asked.
+  if (!first || mapWait_ != nullptr || !WindowManagerRuns()) return;
   QEventLoop loop;
   mapWait_ = &loop;
   const QPointer<BoneWidget> self(this);

@@ -39,16 +39,21 @@ xcb_atom_t Intern(xcb_connection_t* connection, const char* name) {
 
 struct Atoms {
   xcb_atom_t state, skipTaskbar, skipPager;
-  xcb_atom_t protocols, takeFocus;
+  xcb_atom_t protocols, deleteWindow, ping;
   xcb_atom_t supported, supportingCheck, restack;
 };
 
 const Atoms& AtomsOf(xcb_connection_t* connection) {
   static const Atoms atoms = {
-      Intern(connection, "_NET_WM_STATE"),          Intern(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-      Intern(connection, "_NET_WM_STATE_SKIP_PAGER"), Intern(connection, "WM_PROTOCOLS"),
-      Intern(connection, "WM_TAKE_FOCUS"),          Intern(connection, "_NET_SUPPORTED"),
-      Intern(connection, "_NET_SUPPORTING_WM_CHECK"), Intern(connection, "_NET_RESTACK_WINDOW"),
+      Intern(connection, "_NET_WM_STATE"),
+      Intern(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+      Intern(connection, "_NET_WM_STATE_SKIP_PAGER"),
+      Intern(connection, "WM_PROTOCOLS"),
+      Intern(connection, "WM_DELETE_WINDOW"),
+      Intern(connection, "_NET_WM_PING"),
+      Intern(connection, "_NET_SUPPORTED"),
+      Intern(connection, "_NET_SUPPORTING_WM_CHECK"),
+      Intern(connection, "_NET_RESTACK_WINDOW"),
   };
   return atoms;
 }
@@ -68,22 +73,35 @@ std::optional<std::vector<std::uint32_t>> Values(xcb_connection_t* connection, x
   return values;
 }
 
-// A window manager runs (its check window names itself) and offers _NET_RESTACK_WINDOW.
-bool WindowManagerRestacks(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t root) {
+struct WindowManager {
+  bool runs = false;      // its check window names itself
+  bool restacks = false;  // it offers _NET_RESTACK_WINDOW
+};
+
+WindowManager AskWindowManager(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t root) {
   const auto check = Values(connection, root, atoms.supportingCheck, XCB_ATOM_WINDOW);
-  if (!check || check->empty()) return false;
+  if (!check || check->empty()) return {};
   const auto self = Values(connection, (*check)[0], atoms.supportingCheck, XCB_ATOM_WINDOW);
-  if (!self || self->empty() || (*self)[0] != (*check)[0]) return false;  // left by an ended one
-  const auto supported = Values(connection, root, atoms.supported, XCB_ATOM_ATOM);
-  if (!supported) return false;
-  for (const std::uint32_t atom : *supported) {
-    if (atom == atoms.restack) return true;
+  if (!self || self->empty() || (*self)[0] != (*check)[0]) return {};  // left by an ended one
+  WindowManager manager{true, false};
+  if (const auto supported = Values(connection, root, atoms.supported, XCB_ATOM_ATOM)) {
+    for (const std::uint32_t atom : *supported) manager.restacks |= atom == atoms.restack;
   }
-  return false;
+  return manager;
 }
 
-// WM_HINTS as 32-bit fields: flags, input, ...; the flag that makes "input" count.
+// Asked once: every raise and every first show would otherwise cost three round trips.
+const WindowManager& TheWindowManager(xcb_connection_t* connection) {
+  static const WindowManager manager =
+      AskWindowManager(connection, AtomsOf(connection), Root(connection));
+  return manager;
+}
+
+// WM_HINTS as 32-bit fields: flags, input, initial state, ...; the flags that make "input"
+// and "initial state" count.
 constexpr std::uint32_t kInputHint = 1;
+constexpr std::uint32_t kStateHint = 2;
+constexpr std::uint32_t kNormalState = 1;
 constexpr std::size_t kWmHintsFields = 9;
 
 }  // namespace
@@ -104,19 +122,17 @@ void NeverTakeFocus(QWidget& window) {
   const Atoms& atoms = AtomsOf(connection);
   const auto id = static_cast<xcb_window_t>(window.winId());
   // Input false and no WM_TAKE_FOCUS: the window manager never gives the window the focus, so a
-  // press on a bone leaves it with the window the user is typing in.
-  std::vector<std::uint32_t> hints =
-      Values(connection, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS).value_or(std::vector<std::uint32_t>{});
-  hints.resize(std::max(hints.size(), kWmHintsFields), 0);
-  hints[0] |= kInputHint;
-  hints[1] = 0;
+  // press on a bone leaves it with the window the user is typing in. Both written whole, not
+  // read and changed: no round trip per bone.
+  std::array<std::uint32_t, kWmHintsFields> hints{};
+  hints[0] = kInputHint | kStateHint;
+  hints[1] = 0;             // input
+  hints[2] = kNormalState;  // initial state
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
                       32, static_cast<std::uint32_t>(hints.size()), hints.data());
-  if (auto protocols = Values(connection, id, atoms.protocols, XCB_ATOM_ATOM)) {
-    std::erase(*protocols, atoms.takeFocus);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atoms.protocols, XCB_ATOM_ATOM, 32,
-                        static_cast<std::uint32_t>(protocols->size()), protocols->data());
-  }
+  const std::array<xcb_atom_t, 2> protocols = {atoms.deleteWindow, atoms.ping};
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atoms.protocols, XCB_ATOM_ATOM, 32,
+                      static_cast<std::uint32_t>(protocols.size()), protocols.data());
 }
 
 void RaiseWindow(QWidget& window) {
@@ -127,7 +143,7 @@ void RaiseWindow(QWidget& window) {
   }
   const Atoms& atoms = AtomsOf(connection);
   const xcb_window_t root = Root(connection);
-  if (!WindowManagerRestacks(connection, atoms, root)) {
+  if (!TheWindowManager(connection).restacks) {
     window.raise();
     return;
   }
@@ -171,6 +187,11 @@ void GiveFocusBack(unsigned long window) {
   xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window),
                       XCB_CURRENT_TIME);
   xcb_flush(connection);
+}
+
+bool WindowManagerRuns() {
+  xcb_connection_t* connection = Connection();
+  return connection != nullptr && TheWindowManager(connection).runs;
 }
 
 void FlushX11() {

@@ -25,6 +25,9 @@ void GiveFocusBack(unsigned long window);
 // program that is not active. Without one, raises the window itself.
 void RaiseWindow(QWidget& window);
 
+// Whether a window manager ran when the program first asked.
+bool WindowManagerRuns();
+
 // Sends whatever is queued for the X server.
 void FlushX11();
 

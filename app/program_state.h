@@ -2,7 +2,6 @@
 // The program's state and its procedures: start-up, the menu's commands and the shutdown.
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -61,7 +60,7 @@ class Program::State final : public bone::BoneWindowHost {
                           std::span<const Offset> offsets);
 
   toolkit::Toolkit& toolkit_;
-  std::filesystem::path settingsFolder_;
+  model::Path settingsFolder_;
   bool savesSettings_ = true;  // false: the shipped pose, read only
   model::IniSnapshot settings_;  // the settings file as start-up read it, until it ends
   bool setupMode_ = false;

@@ -18,14 +18,9 @@ namespace app {
 
 namespace {
 
-std::string PathText(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return {text.begin(), text.end()};
-}
-
-std::string OutOfRangeMessage(const std::filesystem::path& folder, std::string_view section,
+std::string OutOfRangeMessage(const model::Path& folder, std::string_view section,
                               std::string_view key) {
-  return "設定ファイル " + PathText(model::IniPath(folder)) + " の [" + std::string(section) +
+  return "設定ファイル " + model::PathText(model::IniPath(folder)) + " の [" + std::string(section) +
          "] " + std::string(key) + " の値が範囲外です。";
 }
 

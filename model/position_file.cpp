@@ -8,23 +8,16 @@
 
 namespace model {
 
-SettingsPlace SettingsFolder(const std::filesystem::path& programFolder) {
+SettingsPlace SettingsFolder(const Path& programFolder) {
   platform::SettingsPlace place = platform::SettingsFolderFor(programFolder, IniName());
   return {std::move(place.folder), place.saves};
 }
 
-std::filesystem::path IniPath(const std::filesystem::path& folder) {
-  using Path = std::filesystem::path;
-  Path::string_type text = folder.native();
-  // A drive's root ("C:\", "/") already ends with a separator; '/' also separates on Windows.
-  const bool endsWithSeparator =
-      !text.empty() && (text.back() == Path::preferred_separator || text.back() == '/');
-  if (!endsWithSeparator) text += Path::preferred_separator;
-  text += Path(std::string(IniName()) + ".ini").native();
-  return text;
+Path IniPath(const Path& folder) {
+  return platform::JoinPath(folder, std::string(IniName()) + ".ini");
 }
 
-IniSnapshot ReadIniFile(const std::filesystem::path& folder) {
+IniSnapshot ReadIniFile(const Path& folder) {
   return ReadProfileFile(IniPath(folder));
 }
 
@@ -35,12 +28,12 @@ std::string ReadIni(const IniSnapshot& snapshot, std::string_view section, std::
   return ProfileValue(snapshot, *sectionBytes, *keyBytes);
 }
 
-std::string ReadIni(const std::filesystem::path& folder, std::string_view section,
+std::string ReadIni(const Path& folder, std::string_view section,
                     std::string_view key) {
   return ReadIni(ReadIniFile(folder), section, key);
 }
 
-void WriteIni(const std::filesystem::path& folder, std::span<const IniValue> values) {
+void WriteIni(const Path& folder, std::span<const IniValue> values) {
   std::vector<ProfileEntry> entries;
   entries.reserve(values.size());
   for (const IniValue& value : values) {
@@ -53,7 +46,7 @@ void WriteIni(const std::filesystem::path& folder, std::span<const IniValue> val
   WriteProfileValues(IniPath(folder), entries);
 }
 
-void WriteIni(const std::filesystem::path& folder, std::string_view section, std::string_view key,
+void WriteIni(const Path& folder, std::string_view section, std::string_view key,
               std::string_view value) {
   const IniValue one{section, key, std::string(value)};
   WriteIni(folder, {&one, 1});

@@ -1,38 +1,43 @@
 #pragma once
 // The settings file beside the program: the skull's position and every other bone's offset.
 
-#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "model/profile_file.h"
+#include "platform/path.h"
 
 namespace model {
 
+// A file's or folder's name in the system's own text.
+using Path = platform::Path;
+// The name as UTF-8 text, for messages.
+using platform::PathText;
+
 // Where the settings file is read from, and whether the commands may save into it.
 struct SettingsPlace {
-  std::filesystem::path folder;
+  Path folder;
   bool saves = true;  // false: the pose shipped with the program, read only
 };
 
 // The settings place for a program in programFolder: beside it, or where the platform keeps a
 // user's settings when that folder cannot be written (seeded from the shipped pose), or the
 // shipped pose itself when neither can be used.
-SettingsPlace SettingsFolder(const std::filesystem::path& programFolder);
+SettingsPlace SettingsFolder(const Path& programFolder);
 
 // folder + one separator unless it already ends with one + IniName + ".ini".
-std::filesystem::path IniPath(const std::filesystem::path& folder);
+Path IniPath(const Path& folder);
 
 // The settings file as read once: start-up takes one and every value it reads comes from it.
 using IniSnapshot = ProfileSnapshot;
 
 // One read of the settings file in folder.
-IniSnapshot ReadIniFile(const std::filesystem::path& folder);
+IniSnapshot ReadIniFile(const Path& folder);
 
 // The stored value of key in the section named by a bone name (UTF-8), trimmed; empty when
 // missing. The first form reads the file, the second the snapshot.
-std::string ReadIni(const std::filesystem::path& folder, std::string_view section,
+std::string ReadIni(const Path& folder, std::string_view section,
                     std::string_view key);
 std::string ReadIni(const IniSnapshot& snapshot, std::string_view section, std::string_view key);
 
@@ -46,10 +51,10 @@ struct IniValue {
 // Stores the values, in their order, in one replacement of the file: afterwards it holds
 // what as many separate writes give, and killed at any moment it holds all of them or none.
 // Failures go unnoticed.
-void WriteIni(const std::filesystem::path& folder, std::span<const IniValue> values);
+void WriteIni(const Path& folder, std::span<const IniValue> values);
 
 // Stores value under key in the section; failures go unnoticed.
-void WriteIni(const std::filesystem::path& folder, std::string_view section, std::string_view key,
+void WriteIni(const Path& folder, std::string_view section, std::string_view key,
               std::string_view value);
 
 }  // namespace model

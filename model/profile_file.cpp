@@ -233,7 +233,7 @@ bool ApplyProfileValue(std::string& file, std::string_view section, std::string_
   return true;
 }
 
-ProfileSnapshot ReadProfileFile(const std::filesystem::path& file) {
+ProfileSnapshot ReadProfileFile(const platform::Path& file) {
   platform::FileContents contents =
       platform::ReadRegularFile(file, platform::kMaxSettingsFileBytes);
   return {contents.state == platform::FileState::kRead, std::move(contents.bytes)};
@@ -246,12 +246,12 @@ std::string ProfileValue(const ProfileSnapshot& snapshot, std::string_view secti
   return value ? HandedBack(*value) : std::string();
 }
 
-std::string ReadProfileValue(const std::filesystem::path& file, std::string_view section,
+std::string ReadProfileValue(const platform::Path& file, std::string_view section,
                               std::string_view key) {
   return ProfileValue(ReadProfileFile(file), section, key);
 }
 
-void WriteProfileValues(const std::filesystem::path& file, std::span<const ProfileEntry> entries) {
+void WriteProfileValues(const platform::Path& file, std::span<const ProfileEntry> entries) {
   platform::FileContents contents =
       platform::ReadRegularFile(file, platform::kMaxSettingsFileBytes);
   // A file we cannot read completely is not ours to rewrite.
@@ -265,7 +265,7 @@ void WriteProfileValues(const std::filesystem::path& file, std::span<const Profi
   platform::ReplaceFileAtomically(file, contents.bytes);
 }
 
-void WriteProfileValue(const std::filesystem::path& file, std::string_view section,
+void WriteProfileValue(const platform::Path& file, std::string_view section,
                         std::string_view key, std::string_view value) {
   const ProfileEntry entry{std::string(section), std::string(key), std::string(value)};
   WriteProfileValues(file, {&entry, 1});

@@ -6,11 +6,12 @@
 //
 // Names and values here are bytes as they stand in the file (Shift_JIS for the bone names).
 
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/path.h"
 
 namespace model {
 
@@ -38,7 +39,7 @@ struct ProfileSnapshot {
 };
 
 // One read of the file; only a regular file within the size limit is read.
-ProfileSnapshot ReadProfileFile(const std::filesystem::path& file);
+ProfileSnapshot ReadProfileFile(const platform::Path& file);
 
 // The stored value, trimmed, at most kMaxProfileValue bytes; empty when the file, the section
 // or the key does not exist or the file could not be read.
@@ -46,7 +47,7 @@ std::string ProfileValue(const ProfileSnapshot& snapshot, std::string_view secti
                          std::string_view key);
 
 // ProfileValue of a snapshot taken now.
-std::string ReadProfileValue(const std::filesystem::path& file, std::string_view section,
+std::string ReadProfileValue(const platform::Path& file, std::string_view section,
                               std::string_view key);
 
 // One value to store: section, key and value as bytes.
@@ -61,10 +62,10 @@ struct ProfileEntry {
 // them one by one gives, and killed at any moment it holds all of them or none. A write that
 // fails (read-only file, full disk, missing folder) leaves the old file as it was and is not
 // reported.
-void WriteProfileValues(const std::filesystem::path& file, std::span<const ProfileEntry> entries);
+void WriteProfileValues(const platform::Path& file, std::span<const ProfileEntry> entries);
 
 // WriteProfileValues of this one value.
-void WriteProfileValue(const std::filesystem::path& file, std::string_view section,
+void WriteProfileValue(const platform::Path& file, std::string_view section,
                         std::string_view key, std::string_view value);
 
 }  // namespace model

@@ -2,7 +2,7 @@
 // Whole-file replacement that never leaves a torn file. Implemented per platform
 // (platform/posix, platform/win32), chosen by the build.
 
-#include <filesystem>
+#include "platform/path.h"
 #include <string_view>
 
 namespace platform {
@@ -15,6 +15,6 @@ namespace platform {
 // folder), the file is written in place instead. Temporary files that killed saves left
 // beside the target are removed on the way (platform/temporary_name.h). Returns false when
 // any step fails; the old file is then whole, unless a write in place failed part-way.
-bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+bool ReplaceFileAtomically(const Path& file, std::string_view bytes);
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 // Implemented per platform (platform/posix, platform/win32), chosen by the build.
 
 #include <cstdint>
-#include <filesystem>
+#include "platform/path.h"
 #include <string>
 
 namespace platform {
@@ -23,6 +23,6 @@ struct FileContents {
 };
 
 // The file's bytes when it is a regular file of at most maxBytes; links are followed.
-FileContents ReadRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
+FileContents ReadRegularFile(const Path& file, std::uintmax_t maxBytes);
 
 }  // namespace platform

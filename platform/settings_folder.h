@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <filesystem>
+
+#include "platform/path.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +23,7 @@ inline constexpr std::uintmax_t kMaxSettingsFileBytes = std::uintmax_t{256} << 2
 
 // Where the settings file is read from, and whether saves go there.
 struct SettingsPlace {
-  std::filesystem::path folder;
+  Path folder;
   bool saves = true;  // false: the shipped pose itself, read only
 };
 
@@ -59,7 +61,6 @@ std::string FolderName(std::string_view iniName);
 // environment; seeds the file when the configuration folder is chosen, and reads the shipped
 // pose only when there is no configuration folder to use. On Windows the settings file always
 // lives beside the program.
-SettingsPlace SettingsFolderFor(const std::filesystem::path& programFolder,
-                                std::string_view iniName);
+SettingsPlace SettingsFolderFor(const Path& programFolder, std::string_view iniName);
 
 }  // namespace platform

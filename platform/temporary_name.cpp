@@ -7,7 +7,7 @@ namespace platform {
 
 namespace {
 
-using Native = std::filesystem::path::string_type;
+using Native = Path;
 using Char = Native::value_type;
 using View = std::basic_string_view<Char>;
 
@@ -17,11 +17,11 @@ constexpr Char kMark = L'~';
 constexpr Char kMark = '.';
 #endif
 
-Native Digits(std::uintmax_t number) { return std::filesystem::path(std::to_string(number)).native(); }
+Native Ascii(std::string_view text) { return Native(text.begin(), text.end()); }
 
-Native Prefix(const std::filesystem::path& fileName) {
-  return Native(1, kMark) + fileName.native() + Char('.');
-}
+Native Digits(std::uintmax_t number) { return Ascii(std::to_string(number)); }
+
+Native Prefix(const Path& fileName) { return Native(1, kMark) + fileName + Char('.'); }
 
 // The decimal number at the front of text, at most max, taken off the text.
 std::optional<std::uint64_t> TakeNumber(View& text, std::uint64_t max) {
@@ -39,22 +39,19 @@ std::optional<std::uint64_t> TakeNumber(View& text, std::uint64_t max) {
 
 }  // namespace
 
-std::filesystem::path TemporaryFileName(const std::filesystem::path& fileName, std::uint32_t pid,
-                                        unsigned counter) {
-  return Prefix(fileName) + Digits(pid) + Char('-') + Digits(counter) +
-         std::filesystem::path(".tmp").native();
+Path TemporaryFileName(const Path& fileName, std::uint32_t pid, unsigned counter) {
+  return Prefix(fileName) + Digits(pid) + Char('-') + Digits(counter) + Ascii(".tmp");
 }
 
-std::optional<std::uint32_t> TemporaryFileOwner(const std::filesystem::path& entry,
-                                                const std::filesystem::path& fileName) {
+std::optional<std::uint32_t> TemporaryFileOwner(const Path& entry, const Path& fileName) {
   const Native prefix = Prefix(fileName);
-  View text = entry.native();
+  View text = entry;
   if (text.substr(0, prefix.size()) != prefix) return std::nullopt;
   text.remove_prefix(prefix.size());
   const std::optional<std::uint64_t> pid = TakeNumber(text, UINT32_MAX);
   if (!pid || text.empty() || text.front() != Char('-')) return std::nullopt;
   text.remove_prefix(1);
-  if (!TakeNumber(text, UINT32_MAX) || text != std::filesystem::path(".tmp").native()) {
+  if (!TakeNumber(text, UINT32_MAX) || text != Ascii(".tmp")) {
     return std::nullopt;
   }
   return static_cast<std::uint32_t>(*pid);

@@ -5,7 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
+#include "platform/path.h"
 #include <optional>
 
 namespace platform {
@@ -16,11 +16,10 @@ namespace platform {
 inline constexpr std::chrono::seconds kLeftoverAge{10};
 
 // The name of the counter-th temporary file process pid makes for a file named fileName.
-std::filesystem::path TemporaryFileName(const std::filesystem::path& fileName, std::uint32_t pid,
+Path TemporaryFileName(const Path& fileName, std::uint32_t pid,
                                         unsigned counter);
 
 // The process id in entry when it is a temporary file name for fileName; nothing otherwise.
-std::optional<std::uint32_t> TemporaryFileOwner(const std::filesystem::path& entry,
-                                                const std::filesystem::path& fileName);
+std::optional<std::uint32_t> TemporaryFileOwner(const Path& entry, const Path& fileName);
 
 }  // namespace platform

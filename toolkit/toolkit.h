@@ -151,8 +151,9 @@ class Toolkit {
 
   // Everything after the program's own name on its command line.
   virtual std::string CommandLine() = 0;
-  // The folder of the program's executable.
-  virtual std::filesystem::path ProgramFolder() = 0;
+  // The folder of the program's executable, in the system's own text (bytes on POSIX, UTF-16
+  // on Windows), as the platform's file functions take it.
+  virtual std::filesystem::path::string_type ProgramFolder() = 0;
 
   virtual std::unique_ptr<BoneWindow> CreateBoneWindow(const BoneWindowDesign& design,
                                                        BoneWindowEvents& events) = 0;

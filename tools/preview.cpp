@@ -41,7 +41,7 @@ std::int32_t Twips(const std::filesystem::path& folder, std::string_view section
   const std::optional<std::int32_t> value = model::NumberValue(text);
   if (!value) {
     std::fprintf(stderr, "%s: [%.*s] %.*s=%s is out of range; 0 is used here\n",
-                 model::IniPath(folder).generic_string().c_str(), static_cast<int>(section.size()),
+                 model::PathText(model::IniPath(folder)).c_str(), static_cast<int>(section.size()),
                  section.data(), static_cast<int>(key.size()), key.data(), text.c_str());
     return 0;
   }
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   try {
     if (!std::filesystem::exists(model::IniPath(folder))) {
       std::fprintf(stderr, "%s: no pose file; every bone stands at the skull's place\n",
-                   model::IniPath(folder).generic_string().c_str());
+                   model::PathText(model::IniPath(folder)).c_str());
     }
     const std::string_view skullName = model::BoneNames[model::kSkull - 1];
     const std::int64_t skullX = Twips(folder, skullName, "X");

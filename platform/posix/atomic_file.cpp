@@ -153,7 +153,7 @@ bool WriteInPlace(const std::filesystem::path& target, const struct stat& old,
 
 }  // namespace
 
-bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
+bool ReplaceFileAtomically(const Path& file, std::string_view bytes) {
   const std::optional<std::filesystem::path> target = FinalTarget(file);
   if (!target) return false;
 

@@ -16,7 +16,7 @@ namespace platform {
 using posix::Injected;
 using posix::UniqueFd;
 
-FileContents ReadRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+FileContents ReadRegularFile(const Path& file, std::uintmax_t maxBytes) {
   if (Injected(FileStep::kOpen)) return {FileState::kUnusable, {}};
   // O_NONBLOCK: opening a pipe without a writer, or a device, must not wait. It changes
   // nothing for a regular file, so the file is read with the same descriptor.

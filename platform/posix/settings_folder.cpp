@@ -88,7 +88,8 @@ SettingsPlace SeedSettingsFile(const fs::path& settingsFolder, const fs::path& p
   return {std::move(shipped->folder), false};
 }
 
-SettingsPlace SettingsFolderFor(const fs::path& programFolder, std::string_view iniName) {
+SettingsPlace SettingsFolderFor(const Path& programFolderText, std::string_view iniName) {
+  const fs::path programFolder(programFolderText);
   SettingsPlaceInput input;
   input.programFolder = programFolder;
   // With the ids the saves will be made with, as every other check of this layer.

@@ -81,7 +81,7 @@ std::uint64_t Ticks(const FILETIME& time) {
 // pattern only, plain files only, old enough, and not of another process still running.
 void RemoveLeftovers(const std::wstring& target) {
   const std::wstring folder = target.substr(0, FolderLength(target));
-  const std::filesystem::path name = target.substr(folder.size());
+  const Path name = target.substr(folder.size());
   WIN32_FIND_DATAW entry;
   const HANDLE find = FindFirstFileW((folder + L"*.tmp").c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return;
@@ -170,8 +170,8 @@ bool WriteInPlace(const std::wstring& target, std::string_view bytes) {
 
 }  // namespace
 
-bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
-  const std::optional<std::wstring> target = FinalTarget(file.native());
+bool ReplaceFileAtomically(const Path& file, std::string_view bytes) {
+  const std::optional<std::wstring> target = FinalTarget(file);
   if (!target) return false;
 
   // What the user set on the file stays as it was: a read-only file is not replaced.
@@ -190,12 +190,12 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view b
   // by a crashed process is skipped by the exclusive create.
   static std::atomic<unsigned> counter{0};
   const std::size_t folderLength = FolderLength(*target);
-  const std::filesystem::path name = target->substr(folderLength);
+  const Path name = target->substr(folderLength);
   std::wstring temporary;
   HANDLE created = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
     temporary = target->substr(0, folderLength) +
-                TemporaryFileName(name, CurrentProcessId(), counter++).native();
+                TemporaryFileName(name, CurrentProcessId(), counter++);
     if (Injected(FileStep::kCreate)) break;
     created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, access ? access->get() : nullptr,
                           CREATE_NEW, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr);

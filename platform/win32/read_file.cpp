@@ -14,7 +14,7 @@ namespace platform {
 using win32::Injected;
 using win32::UniqueFile;
 
-FileContents ReadRegularFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+FileContents ReadRegularFile(const Path& file, std::uintmax_t maxBytes) {
   if (Injected(FileStep::kOpen)) return {FileState::kUnusable, {}};
   // A directory does not open without FILE_FLAG_BACKUP_SEMANTICS. A name that leads to a
   // pipe opens at once; the server of that pipe then gets no right to act as us.

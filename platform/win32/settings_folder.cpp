@@ -3,7 +3,7 @@
 
 namespace platform {
 
-SettingsPlace SettingsFolderFor(const std::filesystem::path& programFolder, std::string_view) {
+SettingsPlace SettingsFolderFor(const Path& programFolder, std::string_view) {
   return {programFolder, true};
 }
 

@@ -37,7 +37,7 @@ TEST(BoneCatalogue, OrderIsTheSkullThenTheOtherBonesByIndex) {
 TEST(BoneCatalogue, NamesAreTheSectionsOfTheShippedPoseInSlotOrder) {
   const std::filesystem::path folder =
       std::filesystem::path(OSSIO_SOURCE_DIR) / "characters" / std::string(model::IniName());
-  std::ifstream file(model::IniPath(folder), std::ios::binary);
+  std::ifstream file(std::filesystem::path(model::IniPath(folder)), std::ios::binary);
   ASSERT_TRUE(file) << model::IniPath(folder);
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   std::vector<std::string> sections, expected;

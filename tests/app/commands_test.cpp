@@ -271,7 +271,7 @@ TEST_F(CommandsTest, SavePositionsGivesTheBytesOfFortySeparateWritesInOneReplace
   // The same values written one by one, in bone index order, X before Y.
   const std::filesystem::path separate = folder_ / "separate";
   std::filesystem::create_directory(separate);
-  std::ofstream(model::IniPath(separate), std::ios::binary) << before;
+  std::ofstream(std::filesystem::path(model::IniPath(separate)), std::ios::binary) << before;
   for (int n = 1; n <= 20; ++n) {
     const std::string_view name = model::BoneNames[static_cast<std::size_t>(n - 1)];
     const int x = n == 20 ? 4500 : -45 * n;

@@ -79,7 +79,7 @@ class FakeToolkit final : public toolkit::Toolkit {
 
   // --- toolkit::Toolkit ---
   std::string CommandLine() override { return commandLine; }
-  std::filesystem::path ProgramFolder() override { return programFolder; }
+  std::filesystem::path::string_type ProgramFolder() override { return programFolder.native(); }
   std::unique_ptr<toolkit::BoneWindow> CreateBoneWindow(const toolkit::BoneWindowDesign& design,
                                                        toolkit::BoneWindowEvents& events) override;
   std::unique_ptr<toolkit::Region> CreateRegion(model::OutlineBlock block) override;

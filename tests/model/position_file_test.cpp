@@ -14,13 +14,13 @@
 namespace model {
 namespace {
 
-using Path = std::filesystem::path;
+using FsPath = std::filesystem::path;
 
 TEST(PositionFile, PathIsFolderOneSeparatorAndTheCharactersName) {
   // A drive's root on Windows, the root on POSIX: both already end with the separator.
-  const bool windows = Path::preferred_separator == '\\';
+  const bool windows = FsPath::preferred_separator == '\\';
   const std::string root = windows ? "C:\\" : "/";
-  const std::string separator(1, static_cast<char>(Path::preferred_separator));
+  const std::string separator(1, static_cast<char>(FsPath::preferred_separator));
   const std::string file = std::string(OSSIO_CHARACTER) + ".ini";
   const std::pair<std::string, std::string> cases[] = {
       {root, root + file},
@@ -30,14 +30,14 @@ TEST(PositionFile, PathIsFolderOneSeparatorAndTheCharactersName) {
       {root + "Games" + separator, root + "Games" + separator + file},
   };
   for (const auto& [folder, path] : cases) {
-    EXPECT_EQ(IniPath(Path(folder)), Path(path)) << folder;
-    EXPECT_EQ(IniPath(Path(folder)).native(), Path(path).native()) << folder;
+    EXPECT_EQ(IniPath(FsPath(folder)), FsPath(path)) << folder;
+    EXPECT_EQ(IniPath(FsPath(folder).native()), FsPath(path).native()) << folder;
   }
 }
 
 class PositionFileTest : public test::TempFolderTest {
  protected:
-  Path IniFile() const { return folder() / (std::string(OSSIO_CHARACTER) + ".ini"); }
+  FsPath IniFile() const { return folder() / (std::string(OSSIO_CHARACTER) + ".ini"); }
 };
 
 TEST_F(PositionFileTest, MissingFileReadsEmptyForEveryBone) {
@@ -125,17 +125,17 @@ TEST_F(PositionFileTest, OneWriteOfManyValuesGivesTheBytesOfAsManySeparateWrites
       {"the pose already stored", std::nullopt, true},
   };
   const std::vector<IniValue> values = SavedPose();
-  const Path separate = folder() / "separate";
-  const Path once = folder() / "once";
+  const FsPath separate = folder() / "separate";
+  const FsPath once = folder() / "once";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const Path& place : {separate, once}) {
+    for (const FsPath& place : {separate, once}) {
       std::filesystem::remove_all(place);
       std::filesystem::create_directory(place);
       if (c.before) WriteFile(IniPath(place), *c.before);
     }
     if (c.poseStored) {
-      for (const Path& place : {separate, once}) WriteIni(place, values);
+      for (const FsPath& place : {separate, once}) WriteIni(place, values);
     }
     for (const IniValue& v : values) WriteIni(separate, v.section, v.key, v.value);
     test::FileSteps steps;

@@ -30,7 +30,7 @@ class AtomicFileTest : public test::TempFolderTest {
     fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
   }
   fs::path Temporary(std::uint32_t pid, unsigned counter) const {
-    return folder() / TemporaryFileName("pose.ini", pid, counter);
+    return folder() / TemporaryFileName(fs::path("pose.ini").native(), pid, counter);
   }
 };
 
@@ -167,7 +167,7 @@ TEST_F(AtomicFileTest, OnlyOldLeftoversOfThisFileFromProcessesGoneAreRemoved) {
       // a save that may still be running, or one killed a moment ago
       {Temporary(kNoSuchProcess, 8), false, false},
       // another file's, and names that only look alike
-      {folder() / TemporaryFileName("other.ini", kNoSuchProcess, 1), true, false},
+      {folder() / TemporaryFileName(fs::path("other.ini").native(), kNoSuchProcess, 1), true, false},
       {fs::path(killed).concat(".bak"), true, false},
       {folder() / fs::path(killed.filename()).replace_extension(".ini"), true, false},
       {folder() / ("x" + killed.filename().string()), true, false},

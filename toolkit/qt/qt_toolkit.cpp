@@ -70,11 +70,11 @@ QtToolkit::QtToolkit(std::string commandLine, QImage icon)
 
 QtToolkit::~QtToolkit() = default;
 
-std::filesystem::path QtToolkit::ProgramFolder() {
+std::string QtToolkit::ProgramFolder() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::filesystem::current_path(error);
-  return program.parent_path();
+  if (error) return std::filesystem::current_path(error).native();
+  return program.parent_path().native();
 }
 
 std::unique_ptr<BoneWindow> QtToolkit::CreateBoneWindow(const BoneWindowDesign& design,

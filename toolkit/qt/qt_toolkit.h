@@ -32,7 +32,7 @@ class QtToolkit final : public Toolkit {
   ~QtToolkit() override;
 
   std::string CommandLine() override { return commandLine_; }
-  std::filesystem::path ProgramFolder() override;
+  std::string ProgramFolder() override;
 
   std::unique_ptr<BoneWindow> CreateBoneWindow(const BoneWindowDesign& design,
                                                BoneWindowEvents& events) override;

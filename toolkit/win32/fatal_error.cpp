@@ -1,6 +1,5 @@
 #include "toolkit/win32/fatal_error.h"
 
-#include <filesystem>
 #include <string>
 
 #include "toolkit/win32/module_path.h"
@@ -10,7 +9,7 @@
 namespace toolkit::win32 {
 
 void FailAndEnd(const char* message) {
-  const std::wstring caption = ModulePath().stem().wstring();
+  const std::wstring caption = StemOf(ModulePath());
   MessageBoxW(nullptr, Widen(message).c_str(), caption.c_str(), MB_OK | MB_TASKMODAL);
   ExitProcess(1);
 }

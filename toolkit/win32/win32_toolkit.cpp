@@ -85,7 +85,7 @@ Win32Toolkit::Win32Toolkit() {
 
 std::string Win32Toolkit::CommandLine() { return Narrow(TextAfterProgramName(GetCommandLineW())); }
 
-std::filesystem::path Win32Toolkit::ProgramFolder() { return ModulePath().parent_path(); }
+std::wstring Win32Toolkit::ProgramFolder() { return FolderOf(ModulePath()); }
 
 std::unique_ptr<BoneWindow> Win32Toolkit::CreateBoneWindow(const BoneWindowDesign& design,
                                                            BoneWindowEvents& events) {

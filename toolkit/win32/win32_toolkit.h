@@ -34,7 +34,7 @@ class Win32Toolkit final : public Toolkit {
   Win32Toolkit();
 
   std::string CommandLine() override;
-  std::filesystem::path ProgramFolder() override;
+  std::wstring ProgramFolder() override;
 
   std::unique_ptr<BoneWindow> CreateBoneWindow(const BoneWindowDesign& design,
                                                BoneWindowEvents& events) override;

@@ -42,7 +42,8 @@ QImage ImageOf(const model::Picture& picture) {
 }
 
 QRegion RegionOf(int slot) {
-  const model::OutlineBlock block = model::RegionEntry(slot);
+  const model::RegionRecord blockRecord = model::RegionEntry(slot);
+  const model::OutlineBlock block = blockRecord.Block();
   std::vector<QRect> rects;
   for (std::uint32_t i = 0; i < block.Header().nCount; ++i) {
     const model::RECT& r = block.Rects()[i];

@@ -86,7 +86,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                                         100 + 3 * slot, 100 + 2 * slot, picture.width,
                                         picture.height, nullptr, nullptr, instance, nullptr);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&bone));
-    const model::OutlineBlock block = model::RegionEntry(slot);
+    const model::RegionRecord blockRecord = model::RegionEntry(slot);
+    const model::OutlineBlock block = blockRecord.Block();
     const XFORM identity{1.0F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F};
     SetWindowRgn(
         window,

@@ -87,7 +87,8 @@ TEST_F(StartupTest, PositionNHoldsTheWindowPreparedAsBoneN) {
     EXPECT_EQ(window.height, size.height) << n;
     EXPECT_EQ(window.pictureSlot, slot) << n;
     EXPECT_EQ(window.tooltip, model::BoneNames[static_cast<std::size_t>(slot)]) << n;
-    const model::OutlineBlock entry = model::RegionEntry(slot);
+    const model::RegionRecord entryRecord = model::RegionEntry(slot);
+    const model::OutlineBlock entry = entryRecord.Block();
     ASSERT_EQ(window.region.size(), entry.Header().nCount) << n;
     EXPECT_TRUE(std::equal(window.region.begin(), window.region.end(), entry.Rects())) << n;
     // The label covers the window exactly.

@@ -25,7 +25,8 @@ std::filesystem::path PictureFolder() {
 
 // The compiled-in entry of a slot as an outline.
 outline::Outline StoredOutline(int slot) {
-  const model::OutlineBlock block = model::RegionEntry(slot);
+  const model::RegionRecord blockRecord = model::RegionEntry(slot);
+  const model::OutlineBlock block = blockRecord.Block();
   const model::RGNDATAHEADER& header = block.Header();
   return {header, std::vector<RECT>(block.Rects(), block.Rects() + header.nCount)};
 }
@@ -65,7 +66,8 @@ TEST_P(CharacterData, PictureIsAsLargeAsTheWindow) {
 }
 
 TEST_P(CharacterData, HeaderDescribesTheRectanglesInUse) {
-  const model::OutlineBlock block = model::RegionEntry(GetParam());
+  const model::RegionRecord blockRecord = model::RegionEntry(GetParam());
+  const model::OutlineBlock block = blockRecord.Block();
   const model::RGNDATAHEADER& h = block.Header();
   EXPECT_EQ(h.dwSize, 32u);
   EXPECT_EQ(h.iType, 1u);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "model/bone_catalogue.h"
 
@@ -71,30 +72,35 @@ std::string OutlineDataSource(std::string_view characterName,
       "namespace {\n"
       "\n"
       "// clang-format off\n"
-      "// Each: {dwSize, iType, nCount, nRgnSize, rcBound}, then (left, top, right, bottom) in\n"
-      "// pixels of the bone window, band by band.\n";
+      "// (left, top, right, bottom) in pixels of the bone window, band by band.\n";
   for (int slot = 0; slot < 20; ++slot) {
     const Outline& o = outlines[static_cast<std::size_t>(slot)];
-    const model::RGNDATAHEADER& h = o.header;
+    // Every coordinate is stored in one byte.
+    for (const model::RECT& r : o.rects) {
+      if (r.left < 0 || r.top < 0 || r.right > 255 || r.bottom > 255) {
+        throw std::invalid_argument(BoneComment(slot) + ": a picture wider or taller than 255 "
+                                    "pixels does not fit the outline data");
+      }
+    }
     out += "// " + BoneComment(slot) + "\n";
-    out += "constexpr OutlineRecord<" + std::to_string(o.rects.size()) + "> kOutline" +
-           SlotText(slot) + " = {{" + std::to_string(h.dwSize) + ", " + std::to_string(h.iType) +
-           ", " + std::to_string(h.nCount) + ", " + std::to_string(h.nRgnSize) + ", " +
-           RectText(h.rcBound) + "}, {{\n";
+    out += "constexpr CompactRect kRects" + SlotText(slot) + "[] = {\n";
     std::vector<std::string> items;
     for (const model::RECT& r : o.rects) items.push_back(RectText(r));
     AppendWrapped(out, items);
-    out += "}}};\n";
+    out += "};\n";
   }
   out +=
       "// clang-format on\n"
       "\n"
       "}  // namespace\n"
       "\n"
-      "const std::array<const RGNDATAHEADER*, 20> RegionTable = {{\n";
-  std::vector<std::string> entries;
-  for (int slot = 0; slot < 20; ++slot) entries.push_back("&kOutline" + SlotText(slot) + ".rdh");
-  AppendWrapped(out, entries);
+      "// {rcBound, nCount, rectangles}\n"
+      "const std::array<CompactOutline, 20> RegionTable = {{\n";
+  for (int slot = 0; slot < 20; ++slot) {
+    const Outline& o = outlines[static_cast<std::size_t>(slot)];
+    out += std::string(kIndent) + "{" + RectText(o.header.rcBound) + ", " +
+           std::to_string(o.rects.size()) + ", kRects" + SlotText(slot) + "},\n";
+  }
   out +=
       "}};\n"
       "\n"

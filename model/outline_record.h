@@ -50,6 +50,15 @@ struct OutlineBlock {
 
   const RGNDATAHEADER& Header() const { return *reinterpret_cast<const RGNDATAHEADER*>(data); }
   const RECT* Rects() const { return reinterpret_cast<const RECT*>(data + sizeof(RGNDATAHEADER)); }
+
+  // A rectangle block that holds what its header says: what every platform may take. Not every
+  // ExtCreateRegion checks the count against the size.
+  bool WellFormed() const {
+    if (data == nullptr || bytes < sizeof(RGNDATAHEADER)) return false;
+    const RGNDATAHEADER& header = Header();
+    return header.dwSize == sizeof(RGNDATAHEADER) && header.iType == RDH_RECTANGLES &&
+           header.nCount <= (bytes - sizeof(RGNDATAHEADER)) / sizeof(RECT);
+  }
 };
 
 template <std::size_t Capacity>

@@ -134,13 +134,7 @@ std::unique_ptr<toolkit::BoneWindow> FakeToolkit::CreateBoneWindow(
 
 std::unique_ptr<toolkit::Region> FakeToolkit::CreateRegion(model::OutlineBlock block) {
   if (failCreateRegion) return nullptr;
-  // What the platforms refuse: another header, or more rectangles than the block holds.
-  if (block.data == nullptr || block.bytes < sizeof(model::RGNDATAHEADER)) return nullptr;
-  const model::RGNDATAHEADER& header = block.Header();
-  if (header.dwSize != sizeof(model::RGNDATAHEADER) || header.iType != model::RDH_RECTANGLES ||
-      header.nCount > (block.bytes - header.dwSize) / sizeof(model::RECT)) {
-    return nullptr;
-  }
+  if (!block.WellFormed()) return nullptr;  // what the platforms refuse
   return std::make_unique<FakeRegion>(block);
 }
 

@@ -201,11 +201,9 @@ void BoneWidget::EndMove() {
 std::unique_ptr<QtRegion> RegionFromBlock(model::OutlineBlock block) {
   constexpr std::size_t kHeader = sizeof(model::RGNDATAHEADER);
   constexpr std::size_t kRect = sizeof(model::RECT);
-  if (block.data == nullptr || block.bytes < kHeader) return nullptr;
+  if (!block.WellFormed()) return nullptr;
   model::RGNDATAHEADER header;
   std::memcpy(&header, block.data, kHeader);
-  if (header.dwSize != kHeader || header.iType != model::RDH_RECTANGLES) return nullptr;
-  if (header.nCount > (block.bytes - kHeader) / kRect) return nullptr;
   QRegion region;
   for (std::uint32_t i = 0; i < header.nCount; ++i) {
     model::RECT r;

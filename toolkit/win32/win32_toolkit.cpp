@@ -94,17 +94,11 @@ std::unique_ptr<BoneWindow> Win32Toolkit::CreateBoneWindow(const BoneWindowDesig
 }
 
 std::unique_ptr<Region> Win32Toolkit::CreateRegion(model::OutlineBlock block) {
-  // A block must hold what its header says: not every ExtCreateRegion checks that.
-  if (block.data == nullptr || block.bytes < sizeof(model::RGNDATAHEADER)) return nullptr;
-  const model::RGNDATAHEADER& header = block.Header();
-  if (header.dwSize != sizeof(model::RGNDATAHEADER) || header.iType != model::RDH_RECTANGLES ||
-      header.nCount > (block.bytes - header.dwSize) / sizeof(model::RECT)) {
-    return nullptr;
-  }
+  if (!block.WellFormed()) return nullptr;
   // The rectangles are in picture pixels; the window scales them. Made once here as they
   // are, so that a block the system refuses is refused now.
   auto outline = std::make_unique<Win32Region>(
-      std::vector<model::RECT>(block.Rects(), block.Rects() + header.nCount));
+      std::vector<model::RECT>(block.Rects(), block.Rects() + block.Header().nCount));
   if (!outline->At(1)) return nullptr;
   return outline;
 }

@@ -27,8 +27,9 @@ test_packages=(
   wine wine64
   xdotool openbox locales python3 libx11-6 libxext6
   lintian appstream desktop-file-utils
-  # Desktop window managers the end-to-end tests run the Linux programs under.
-  mutter xfwm4 kwin-x11 dbus
+  # Desktop window managers the end-to-end tests run the Linux programs under, as X11
+  # window managers and as nested Wayland compositors with Xwayland; xrandr makes monitors.
+  mutter xfwm4 kwin-x11 kwin-wayland xwayland dbus dbus-x11 x11-xserver-utils
 )
 
 case "$flavour" in

@@ -77,10 +77,11 @@ class Screen:
         return path
 
 
-def composite(figure, character, width, height):
-    """What the screen must show: the background, and each bone's picture inside its outline,
-    painted bottom first; as raw RGB bytes."""
-    pixels = bytearray(bytes(BACKGROUND) * (width * height))
+def composite(figure, character, width, height, backdrop=None):
+    """What the screen must show: the background (or the backdrop's pixels, a screenshot of
+    the same size), and each bone's picture inside its outline, painted bottom first; as raw
+    RGB bytes."""
+    pixels = bytearray(backdrop if backdrop is not None else bytes(BACKGROUND) * (width * height))
     for bone in figure.stacking:
         window = figure.bones[bone]
         picture = character.pictures[bone]
@@ -189,9 +190,17 @@ class Instance:
         return min(candidates, key=lambda p: (p[0] - cx) ** 2 + (p[1] - cy) ** 2)
 
     # -- doing ------------------------------------------------------------------------------
+    def point_at(self, x, y):
+        """Moves the pointer to x, y and returns once the programs' display has it there: a
+        compositor passes the pointer on to Xwayland in its own time, and a press before that
+        goes to what was under the pointer before."""
+        xdotool("mousemove", x, y)
+        wait_until(lambda: self.stage.target.x.pointer() == (x, y) or (False, self.stage.target.x.pointer()),
+                   STEP_TIMEOUT, f"the pointer at {x}, {y}")
+
     def click(self, bone, button=1, keys=()):
         x, y = self.point_on(bone)
-        xdotool("mousemove", x, y)
+        self.point_at(x, y)
         for key in keys:
             xdotool("keydown", key)
         xdotool("click", button)
@@ -206,7 +215,7 @@ class Instance:
         held, the steps follow each other and the scenario checks where the bone ends."""
         x, y = self.point_on(bone)
         start = self.figure().positions()[bone]
-        xdotool("mousemove", x, y)
+        self.point_at(x, y)
         for key in keys:
             xdotool("keydown", key)
         xdotool("mousedown", 1)
@@ -289,7 +298,8 @@ class Instance:
         if len(texts) != len(visible):
             raise AssertionError(f"the menu shows {len(texts)} items, expected {visible}")
         _, first, last = texts[visible.index(command)]
-        xdotool("mousemove", menu.x + menu.width // 2, (first + last) // 2, "click", 1)
+        self.point_at(menu.x + menu.width // 2, (first + last) // 2)
+        xdotool("click", 1)
         self.menu_closed(menu)
 
     def barrier(self, bone=characters.SKULL):

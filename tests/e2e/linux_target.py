@@ -6,9 +6,12 @@ import os
 import signal
 
 import linux_scenarios
+from harness import BACKGROUND
+import scenarios
 import x11
 from target import Target, button_barrier
-from window_manager import WindowManager
+from waiting import wait_until
+from window_manager import NestedCompositor, WindowManager, kwin_wayland_copy
 
 PROGRAM_NAMES = ("ossio", "ossia")
 # The version dialog's OK button in its client area, in pixels (795 x 345 twips at 3075, 120).
@@ -91,7 +94,7 @@ class DesktopLinuxTarget(LinuxTarget):
     scenarios that compare the screen with the plain background are not run here."""
 
     display_class = x11.FramedDisplay
-    scenarios = ()
+    scenarios = scenarios.DESKTOP_SCENARIOS
     drag_seen_while_held = True
     manager_command = ()  # the window manager's command line
 
@@ -101,6 +104,17 @@ class DesktopLinuxTarget(LinuxTarget):
 
     def begin(self):
         self.manager.start(self.environment(), self.x)
+        # Its compositor may take the screen a moment after the manager took the windows.
+        wait_until(self.x.compositing, 60, f"{self.manager_command[0]}'s compositor to take the screen")
+        self.show_desktop()
+
+    def show_desktop(self):
+        """The desktop window a desktop session has, in the tests' background colour, painted."""
+        self.x.create_desktop(BACKGROUND)
+        width, height = self.x.size()
+        corners = [(0, 0), (width - 1, 0), (0, height - 1), (width // 2, height // 2)]
+        wait_until(lambda: all(x11.screenshot().at(*p) == BACKGROUND for p in corners), 60,
+                   "the desktop window on the screen")
 
     def end(self):
         self.manager.stop()
@@ -120,3 +134,60 @@ class MutterLinuxTarget(DesktopLinuxTarget):
 class KwinLinuxTarget(DesktopLinuxTarget):
     name = "linux-kwin"
     manager_command = ("kwin_x11", "--replace")
+
+
+class NestedWaylandLinuxTarget(DesktopLinuxTarget):
+    """The programs as X clients of a Wayland compositor's Xwayland, as on a Wayland desktop:
+    the compositor runs nested in the host display, with its default settings. The windows are
+    seen in Xwayland; input goes to the host display and reaches them through the compositor,
+    and the screen is the host's, as the compositor shows it."""
+
+    def __init__(self, display, programs, work):
+        super().__init__(display, programs, work)
+        self.work = work
+        self.manager = None
+
+    def compositor(self, width, height):
+        """The compositor's command line and its own environment, for an output of this size."""
+        raise NotImplementedError
+
+    def begin(self):
+        command, env = self.compositor(*self.x.size())
+        self.manager = NestedCompositor(command, self.runtime)
+        self.manager.start(dict(super().environment(), **env))
+        # Xwayland takes clients that show its cookie: the harness's own view of it too.
+        if self.manager.authority:
+            os.environ["XAUTHORITY"] = self.manager.authority
+        self.x.close()
+        self.display = self.manager.display
+        self.x = self.display_class(self.display)
+        # No desktop window here: the compositor's own backdrop stands still, and mutter
+        # leaves a desktop window of Xwayland's unshown.
+        wait_until(self.x.window_manager_running, 60, "the compositor to manage Xwayland")
+
+    def end(self):
+        self.x.close()  # first: Xwayland ends with the compositor
+        if self.manager is not None:
+            self.manager.stop()
+
+    def environment(self):
+        env = super().environment()
+        if self.manager is not None and self.manager.authority:
+            env["XAUTHORITY"] = self.manager.authority
+        return env
+
+
+class MutterWaylandLinuxTarget(NestedWaylandLinuxTarget):
+    name = "linux-mutter-wayland"
+
+    def compositor(self, width, height):
+        return ["mutter", "--wayland", "--nested", "--"], {"MUTTER_DEBUG_DUMMY_MODE_SPECS": f"{width}x{height}"}
+
+
+class KwinWaylandLinuxTarget(NestedWaylandLinuxTarget):
+    name = "linux-kwin-wayland"
+
+    def compositor(self, width, height):
+        program = kwin_wayland_copy(os.path.join(self.work, "bin")) or "kwin_wayland"
+        return [program, "--x11-display", self.display, "--width", str(width), "--height", str(height),
+                "--xwayland", "--exit-with-session"], {}

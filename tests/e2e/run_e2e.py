@@ -4,7 +4,8 @@
   run_e2e.py --target wine|wine-openbox|wine-unmanaged --program OSSIO=OSSIO.exe \
              --program OSSIA=OSSIA.exe --probe probe.exe --work DIR \
              [--only NAME]... [--skip NAME]... [--repeat N]
-  run_e2e.py --target linux|linux-openbox|linux-mutter|linux-xfwm4|linux-kwin \
+  run_e2e.py --target linux|linux-openbox|linux-mutter|linux-xfwm4|linux-kwin| \
+             linux-mutter-wayland|linux-kwin-wayland \
              --program OSSIO=ossio --program OSSIA=ossia --work DIR
   run_e2e.py ... --table dpi --dpi 96 --dpi 192   the display-scale scenarios at each DPI
 
@@ -23,13 +24,14 @@ import dpi_scenarios
 import harness
 import scenarios
 import xvfb
-from linux_target import (KwinLinuxTarget, LinuxTarget, MutterLinuxTarget, OpenboxLinuxTarget,
-                          Xfwm4LinuxTarget)
+from linux_target import (KwinLinuxTarget, KwinWaylandLinuxTarget, LinuxTarget, MutterLinuxTarget,
+                          MutterWaylandLinuxTarget, OpenboxLinuxTarget, Xfwm4LinuxTarget)
 from wine_target import OpenboxWineTarget, UnmanagedWineTarget, WineTarget
 
 TARGETS = {cls.name: cls for cls in (WineTarget, UnmanagedWineTarget, OpenboxWineTarget,
                                       LinuxTarget, OpenboxLinuxTarget, Xfwm4LinuxTarget,
-                                      MutterLinuxTarget, KwinLinuxTarget)}
+                                      MutterLinuxTarget, KwinLinuxTarget, MutterWaylandLinuxTarget,
+                                      KwinWaylandLinuxTarget)}
 
 
 def make_target(options, display):

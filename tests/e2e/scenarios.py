@@ -18,12 +18,14 @@ BOTH = ("OSSIO", "OSSIA")
 RED = (255, 0, 0)
 
 
-def settle_screen(stage, instance, figure, name=None):
-    """Waits until the screen shows exactly the figure over the plain background: each bone's
-    picture pixel for pixel inside its outline, nothing drawn outside the outlines."""
+def settle_screen(stage, instance, figure, name=None, backdrop=None):
+    """Waits until the screen shows exactly the figure over the plain background (or over the
+    backdrop, the screen as it was without the program): each bone's picture pixel for pixel
+    inside its outline, nothing drawn outside the outlines."""
     stage.park_pointer()
     wait_until(lambda: not [w for w in instance.popups() if not w.name], STEP_TIMEOUT, "no tooltip or menu")
-    expected = composite(figure, stage.character, stage.screen.width, stage.screen.height)
+    expected = composite(figure, stage.character, stage.screen.width, stage.screen.height,
+                         backdrop and backdrop.pixels)
     last = {}
 
     def matches():
@@ -412,6 +414,35 @@ def a_focused_window_over_the_figure_ends_behind_it(stage):
     keys_reach(stage, typing, "the start-up")
 
 
+def still_screen(stage):
+    """The screen once it shows the same picture twice in a row: a compositor that has just
+    started fades its backdrop in."""
+    last = {}
+
+    def unchanged():
+        shot = stage.screenshot()
+        same = "shot" in last and shot.pixels == last["shot"].pixels
+        last["shot"] = shot
+        return same and shot
+    return wait_until(unchanged, STEP_TIMEOUT, "the screen to stop changing")
+
+
+def the_desktop_shows_every_bone_as_drawn(stage):
+    """Under a desktop's compositor, with its own backdrop: all 20 bones are seen, each its
+    picture inside its outline, and nothing around them (no shadow, no frame), as the
+    program stands and after a drag."""
+    stage.park_pointer()
+    backdrop = still_screen(stage)
+    instance = stage.start()
+    settle_screen(stage, instance, instance.figure(), "on-the-desktop", backdrop)
+    bone = 16
+    moved = instance.figure().positions()[bone]
+    moved = (moved[0] + 100, moved[1] + 60)
+    instance.drag(bone, 100, 60)
+    instance.wait_figure(lambda f: f.positions()[bone] == moved, "the dragged bone in its new place")
+    settle_screen(stage, instance, instance.figure(), backdrop=backdrop)
+
+
 def a_drag_lands_exactly_where_it_is_released(stage):
     instance = stage.start()
     bone = 16
@@ -442,4 +473,9 @@ SCENARIOS = [
     (the_users_window_keeps_the_keyboard, ("OSSIO",)),
     (a_focused_window_over_the_figure_ends_behind_it, ("OSSIA",)),
     (a_drag_lands_exactly_where_it_is_released, ("OSSIO",)),
+]
+
+# Where a desktop's compositor paints the screen: what the user sees of the figure.
+DESKTOP_SCENARIOS = [
+    (the_desktop_shows_every_bone_as_drawn, BOTH),
 ]

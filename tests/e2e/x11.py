@@ -96,10 +96,14 @@ _declare(_x, "XCreateWindow", [c_void_p, Window, c_int, c_int, c_uint, c_uint, c
                                c_ulong, POINTER(XSetWindowAttributes)], Window)
 _declare(_x, "XStoreName", [c_void_p, Window, c_char_p])
 _declare(_x, "XMapRaised", [c_void_p, Window])
+_declare(_x, "XMapWindow", [c_void_p, Window])
 _declare(_x, "XMoveWindow", [c_void_p, Window, c_int, c_int])
 _declare(_x, "XDestroyWindow", [c_void_p, Window])
 _declare(_x, "XSelectInput", [c_void_p, Window, c_long])
 _declare(_x, "XSetInputFocus", [c_void_p, Window, c_int, c_ulong])
+_declare(_x, "XQueryPointer", [c_void_p, Window, POINTER(Window), POINTER(Window), POINTER(c_int), POINTER(c_int),
+                              POINTER(c_int), POINTER(c_int), POINTER(c_uint)])
+_declare(_x, "XGetSelectionOwner", [c_void_p, Atom], Window)
 _declare(_x, "XGetInputFocus", [c_void_p, POINTER(Window), POINTER(c_int)])
 _declare(_x, "XCheckTypedWindowEvent", [c_void_p, Window, c_int, c_void_p])
 _declare(_x, "XSendEvent", [c_void_p, Window, c_int, c_long, c_void_p])
@@ -210,6 +214,24 @@ class Display:
         finally:
             _x.XFree(rects)
 
+    def size(self):
+        """The screen's width and height in pixels."""
+        attributes = XWindowAttributes()
+        _x.XGetWindowAttributes(self._d, self.root, byref(attributes))
+        return attributes.width, attributes.height
+
+    def pointer(self):
+        """Where the pointer is on the screen, as the server has it."""
+        root, child = Window(), Window()
+        x, y, wx, wy, mask = c_int(), c_int(), c_int(), c_int(), c_uint()
+        _x.XQueryPointer(self._d, self.root, byref(root), byref(child), byref(x), byref(y), byref(wx), byref(wy),
+                         byref(mask))
+        return x.value, y.value
+
+    def compositing(self):
+        """Whether a compositing manager has taken the screen (EWMH's _NET_WM_CM_S0)."""
+        return _x.XGetSelectionOwner(self._d, self._atom("_NET_WM_CM_S0")) != 0
+
     def window_manager_running(self):
         """Whether a window manager has announced itself on the root (EWMH)."""
         return self._property(self.root, "_NET_SUPPORTING_WM_CHECK", "cardinals") is not None
@@ -239,6 +261,19 @@ class Display:
         wid = _x.XCreateWindow(self._d, self.root, x, y, w, h, 0, 0, 0, None,
                                CW_BACK_PIXEL | CW_OVERRIDE_REDIRECT, byref(attributes))
         _x.XStoreName(self._d, wid, b"cover")
+        return wid
+
+    def create_desktop(self, rgb):
+        """The desktop's own window, the size of the screen in one colour, as a desktop's file
+        manager shows it: what the compositor paints where no other window is."""
+        wid = self._create_window((0, 0, *self.size()), rgb, override_redirect=False)
+        kind = self._atom("_NET_WM_WINDOW_TYPE_DESKTOP")
+        atom_type = 4  # XA_ATOM
+        _x.XChangeProperty(self._d, wid, self._atom("_NET_WM_WINDOW_TYPE"), atom_type, 32, PROP_MODE_REPLACE,
+                           byref(c_ulong(kind)), 1)
+        _x.XStoreName(self._d, wid, b"desktop")
+        _x.XMapWindow(self._d, wid)
+        _x.XSync(self._d, 0)
         return wid
 
     def create_cover(self, rect, rgb):
@@ -324,16 +359,29 @@ class FramedDisplay(Display):
                 return found
         return None
 
-    def create_cover(self, rect, rgb):
-        """Another program's ordinary window, managed and undecorated, raised over everything."""
-        x, y, _, _ = rect
+    def _managed_cover(self, rect, rgb):
         wid = self._create_window(rect, rgb, override_redirect=False)
         hints = (c_ulong * 5)(MOTIF_HINTS_DECORATIONS, 0, 0, 0, 0)
         motif = self._atom("_MOTIF_WM_HINTS")
         _x.XChangeProperty(self._d, wid, motif, motif, 32, PROP_MODE_REPLACE, hints, 5)
         _x.XMapRaised(self._d, wid)
         _x.XSync(self._d, 0)
-        wait_until(lambda: any(w.id == wid for w in self.top_levels()), STEP_TIMEOUT, "the cover managed")
+        try:
+            wait_until(lambda: any(w.id == wid for w in self.top_levels()), STEP_TIMEOUT, "the cover managed")
+        except AssertionError:
+            self.destroy(wid)
+            raise
+        return wid
+
+    def create_cover(self, rect, rgb):
+        """Another program's ordinary window, managed and undecorated, raised over everything."""
+        x, y, _, _ = rect
+        try:
+            wid = self._managed_cover(rect, rgb)
+        except AssertionError:
+            # mutter as a Wayland compositor never manages a window whose id it remembers from
+            # a client of its start-up: the same window again, under another id.
+            wid = self._managed_cover(rect, rgb)
         # Placed by the manager on mapping; put where it was asked for.
         _x.XMoveWindow(self._d, wid, x, y)
         _x.XSync(self._d, 0)

@@ -5,7 +5,7 @@ leaves a corner above the left monitor that no monitor shows.
 Disband scatters the bones onto the primary alone; a skull stored wholly off every monitor
 (beyond the desktop, or in that corner) brings the whole figure onto the primary, at the
 nearest place where it fits, every bone at its stored offset; a skull partly on a monitor
-stands exactly where it was stored.
+stands exactly where it was stored; the version dialog opens on the primary.
 
 Places here are X's, as the figure is seen; the settings file holds the program's own, which
 are X's less the target's origin (under Wine the primary's corner is Windows' 0, 0)."""
@@ -15,10 +15,10 @@ import os
 import character as characters
 import settings_file
 from character import SKULL
-from harness import expect
-from scenarios import BOTH
+from harness import DIALOG_CAPTION, expect
+from scenarios import BOTH, dialog_closed, open_dialog
 from waiting import START_TIMEOUT, wait_until
-from x11 import Monitor
+from x11 import Monitor, xdotool
 
 DISPLAY_SIZE = (2048, 768)
 LEFT = Monitor("LEFT", 0, 168, 1024, 600)
@@ -152,8 +152,34 @@ def a_skull_partly_on_a_monitor_stands_where_it_was_stored(stage):
         instance.running.stop()
 
 
+def the_version_dialog_opens_on_the_primary(stage):
+    """Opened from a figure on the left monitor, the dialog stands centred on the primary."""
+    instance = start_with_skull_at(stage, "dialog", (LEFT.x + 384, LEFT.y + 40))
+    standing(instance, figure_at(stage, (LEFT.x + 384, LEFT.y + 40)), "the start on the left monitor")
+    dialog = open_dialog(instance)
+    details = stage.target.dialog_details(instance.running, DIALOG_CAPTION)
+    # Where a window manager is to draw the frame, the X window holds only the client area:
+    # the platform tells the whole window's place then.
+    ox, oy = stage.target.origin
+    x, y, w, h = ((details["rect"][0] + ox, details["rect"][1] + oy, *details["rect"][2:]) if details
+                  else (dialog.x, dialog.y, dialog.width, dialog.height))
+    centre = (PRIMARY.x + PRIMARY.width / 2, PRIMARY.y + PRIMARY.height / 2)
+    stage.park_pointer()
+    stage.screenshot("monitors-version")
+    expect(abs(x + w / 2 - centre[0]) <= 1 and abs(y + h / 2 - centre[1]) <= 1,
+           f"the dialog at {(x, y, w, h)} is not centred on the primary {PRIMARY}")
+    if details:
+        # Without a window manager Wine gives the dialog no keys: its OK button is clicked.
+        ok = next(c for c in details["controls"] if c["text"] == "OK")["rect"]
+        xdotool("mousemove", ok[0] + ox + ok[2] // 2, ok[1] + oy + ok[3] // 2, "click", 1)
+    else:
+        xdotool("key", "Return")
+    dialog_closed(instance)
+
+
 SCENARIOS = [
     (disband_scatters_onto_the_primary_only, BOTH),
     (a_skull_off_every_monitor_brings_the_figure_onto_the_primary, BOTH),
     (a_skull_partly_on_a_monitor_stands_where_it_was_stored, BOTH),
+    (the_version_dialog_opens_on_the_primary, ("OSSIO",)),
 ]

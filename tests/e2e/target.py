@@ -67,13 +67,11 @@ class Target(abc.ABC):
     # Where the program's own 0, 0 stands on the X screen: the places it stores are the X
     # server's less this.
     origin = (0, 0)
-    monitors = None  # as use_monitors made them
 
     def use_monitors(self, monitors):
         """Splits the display into these monitors (x11.Monitor, in X's places) for the programs
         started from now on."""
         x11.set_monitors(self.display, monitors)
-        self.monitors = list(monitors)
 
     @abc.abstractmethod
     def program_file(self, character):

@@ -6,6 +6,8 @@
 //                          centre, and how many bone windows are enabled and disabled.
 //   probe bones            the visible bone windows in the system's z-order, top first, with
 //                          their places, and the foreground and active windows.
+//   probe monitors         the monitors as Windows has them: each one's rectangle and whether
+//                          it is the primary, and the virtual screen's rectangle.
 #include <windows.h>
 
 #include <cstdint>
@@ -183,6 +185,27 @@ int ListBones() {
   return 0;
 }
 
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (GetMonitorInfoW(monitor, &info)) {
+    auto& text = *reinterpret_cast<std::string*>(list);
+    text += (text.empty() ? "" : ", ") + std::string("{\"rect\": ") + RectJson(info.rcMonitor) +
+            ", \"primary\": " + ((info.dwFlags & MONITORINFOF_PRIMARY) ? "true" : "false") + "}";
+  }
+  return TRUE;
+}
+
+int ListMonitors() {
+  std::string list;
+  EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&list));
+  const RECT virtualScreen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                           GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                           GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  std::printf("{\"monitors\": [%s], \"virtual\": %s}\n", list.c_str(), RectJson(virtualScreen).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -190,6 +213,7 @@ int wmain(int argc, wchar_t** argv) {
   SetProcessDPIAware();
   if (argc == 3 && std::wstring(argv[1]) == L"dialog") return Dialog(argv[2]);
   if (argc == 2 && std::wstring(argv[1]) == L"bones") return ListBones();
-  std::fputs("usage: probe dialog CAPTION | probe bones\n", stderr);
+  if (argc == 2 && std::wstring(argv[1]) == L"monitors") return ListMonitors();
+  std::fputs("usage: probe dialog CAPTION | probe bones | probe monitors\n", stderr);
   return 2;
 }

@@ -8,6 +8,7 @@
              linux-mutter-wayland|linux-kwin-wayland \
              --program OSSIO=ossio --program OSSIA=ossia --work DIR
   run_e2e.py ... --table dpi --dpi 96 --dpi 192   the display-scale scenarios at each DPI
+  run_e2e.py ... --table monitors                  two monitors, the primary on the right
 
 DIR receives the Wine prefix (made once, then reused), the programs' folders and the
 screenshots (DIR/shots). Exit code 0 when every scenario passed."""
@@ -22,6 +23,7 @@ import traceback
 import character as characters
 import dpi_scenarios
 import harness
+import monitor_scenarios
 import scenarios
 import xvfb
 from linux_target import (KwinLinuxTarget, KwinWaylandLinuxTarget, LinuxTarget, MutterLinuxTarget,
@@ -76,8 +78,9 @@ def main():
     parser.add_argument("--only", action="append", default=[], help="run only scenarios with this name")
     parser.add_argument("--skip", action="append", default=[], help="leave out scenarios with this name")
     parser.add_argument("--repeat", type=int, default=1)
-    parser.add_argument("--table", choices=("all", "dpi"), default="all",
-                        help="all: the shared and the target's scenarios; dpi: the display-scale ones")
+    parser.add_argument("--table", choices=("all", "dpi", "monitors"), default="all",
+                        help="all: the shared and the target's scenarios; dpi: the display-scale ones; "
+                        "monitors: those of a display split into monitors")
     parser.add_argument("--dpi", type=int, action="append", default=[],
                         help="run the scenarios at this display DPI (repeatable)")
     options = parser.parse_args()
@@ -103,13 +106,17 @@ def main():
     failures = []
     total = 0
     began = time.monotonic()
-    with xvfb.start() as display:
+    # The monitors' table brings its own display; the others take Xvfb's one screen.
+    monitors = options.table == "monitors"
+    with xvfb.start(*(monitor_scenarios.DISPLAY_SIZE if monitors else ())) as display:
         os.environ["DISPLAY"] = display.name  # xdotool and ImageMagick follow it
         screen = harness.Screen(display.width, display.height, shots)
         target = make_target(options, display.name)
         target.x.set_root_colour(harness.BACKGROUND)
         if options.table == "dpi":
             table = dpi_scenarios.SCENARIOS
+        elif monitors:
+            table = monitor_scenarios.SCENARIOS
         else:
             table = scenarios.SCENARIOS + list(target.scenarios)
         chosen = [(f, chars) for f, chars in table
@@ -117,6 +124,8 @@ def main():
         loaded = {}
         try:
             target.begin()
+            if monitors:
+                target.use_monitors(monitor_scenarios.MONITORS)
             for dpi in options.dpi or [None]:
                 if dpi is not None:
                     target.use_dpi(dpi)

@@ -64,6 +64,15 @@ class Target(abc.ABC):
         """Sets the display's DPI for the programs started from now on."""
         raise NotImplementedError(f"{self.name} cannot set the display's DPI")
 
+    # Where the program's own 0, 0 stands on the X screen: the places it stores are the X
+    # server's less this.
+    origin = (0, 0)
+
+    def use_monitors(self, monitors):
+        """Splits the display into these monitors (x11.Monitor, in X's places) for the programs
+        started from now on."""
+        x11.set_monitors(self.display, monitors)
+
     @abc.abstractmethod
     def program_file(self, character):
         """The program's file name in its folder."""
@@ -94,6 +103,11 @@ class Target(abc.ABC):
     def windows(self, running):
         """The program's viewable top-level windows, bottom first."""
         return [w for w in self.x.top_levels() if w.pid == running.pid]
+
+    def bone_places(self, running):
+        """Where the platform places the program's shown bone windows, those wholly off the
+        screen too: (x, y, width, height) in X's places. Asked while nothing else is open."""
+        return [(w.x, w.y, w.width, w.height) for w in self.windows(running)]
 
     def shape(self, window):
         """A window's shape as rectangles in window pixels."""

@@ -5,6 +5,7 @@ variant runs in a prefix of its own, made once and reused."""
 import json
 import os
 import subprocess
+import tempfile
 
 import x11
 from target import Target, button_barrier, title_bar_barrier
@@ -39,15 +40,46 @@ class WineTarget(Target):
         self._wineserver("-w")
         self._wineserver("-p", check=True)
 
-    def use_dpi(self, dpi):
-        # Wine reads LogPixels when its server starts: the server is started afresh with it.
-        subprocess.run(self._wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
-                                  "/t", "REG_DWORD", "/d", str(dpi), "/f"),
+    def _restart_with(self, key, value_name, kind, data):
+        """A registry value that Wine reads when its server starts; the server started afresh."""
+        subprocess.run(self._wine("reg", "add", key, "/v", value_name, "/t", kind, "/d", data, "/f"),
                        env=self.environment(), check=True, timeout=60,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self._wineserver("-k", stderr=subprocess.DEVNULL)
         self._wineserver("-w")
         self._wineserver("-p", check=True)
+
+    def use_dpi(self, dpi):
+        self._restart_with(r"HKCU\Control Panel\Desktop", "LogPixels", "REG_DWORD", str(dpi))
+
+    def use_monitors(self, monitors):
+        """Wine's X11 driver counts the monitors by RandR 1.4's CRTCs, which know one for the
+        whole screen; told not to use XRandR it asks Xinerama, which an X server answers from
+        the RandR 1.5 monitors. Windows puts the primary's corner at 0, 0, so every X place is
+        the Windows one plus the distance from the virtual screen's corner to the primary's."""
+        super().use_monitors(monitors)
+        self._restart_with(r"HKCU\Software\Wine\X11 Driver", "UseXRandR", "REG_SZ", "N")
+        # The first program after the restart starts Wine's own processes, which would hold a
+        # pipe open past its end: its answer goes to a file.
+        with tempfile.TemporaryFile() as answer:
+            subprocess.run(self._wine(self.probe, "monitors"), env=self.environment(), stdout=answer,
+                           stderr=subprocess.DEVNULL, timeout=60, check=True)
+            answer.seek(0)
+            seen = json.loads(answer.read().decode("utf-8"))
+        self.origin = (-seen["virtual"][0], -seen["virtual"][1])
+        as_windows = sorted(([m.x - self.origin[0], m.y - self.origin[1], m.width, m.height], m.primary)
+                            for m in monitors)
+        if sorted((m["rect"], m["primary"]) for m in seen["monitors"]) != as_windows:
+            raise RuntimeError(f"Wine sees the monitors as {seen}, not as {as_windows}")
+
+    def bone_places(self, running):
+        # Wine makes no X window for a window wholly off the virtual screen: Windows is asked,
+        # which lists the bones of every program in the prefix (one runs when this is asked).
+        result = subprocess.run(self._wine(self.probe, "bones"), env=self.environment(),
+                                capture_output=True, timeout=60, check=True)
+        ox, oy = self.origin
+        return [(x + ox, y + oy, w, h) for x, y, w, h in
+                (bone["rect"] for bone in json.loads(result.stdout.decode("utf-8"))["bones"])]
 
     def end(self):
         self._wineserver("-k", stderr=subprocess.DEVNULL)

@@ -432,3 +432,63 @@ def _ppm_layout(data):
     if fields[0] != b"P6" or int(fields[3]) != 255:
         raise ValueError("expected a P6 PPM with maxval 255")
     return pos + 1, int(fields[1]), int(fields[2])  # one blank after maxval
+
+
+class Monitor:
+    """A monitor as RandR 1.5 has it: a rectangle of the screen with a name, one of them the
+    primary."""
+
+    def __init__(self, name, x, y, width, height, primary=False):
+        self.name = name
+        self.x, self.y, self.width, self.height = x, y, width, height
+        self.primary = primary
+
+    @property
+    def rect(self):
+        return self.x, self.y, self.width, self.height
+
+    def __eq__(self, other):
+        return (self.name, self.rect, self.primary) == (other.name, other.rect, other.primary)
+
+    def __repr__(self):
+        return f"<monitor {'*' if self.primary else ''}{self.name} {self.width}x{self.height}+{self.x}+{self.y}>"
+
+
+def _xrandr(display, *arguments):
+    return subprocess.run(["xrandr", "-d", display, *arguments], check=True, capture_output=True,
+                          text=True).stdout
+
+
+def monitors(display, automatic=True):
+    """The display's monitors as `xrandr --listmonitors` reports them; automatic: with those
+    the server made for an output itself."""
+    found = []
+    # " 0: *RIGHT 1024/271x768/203+1024+0  screen": a leading * marks the primary, a + a
+    # monitor the server made for an output.
+    for line in _xrandr(display, "--listmonitors").splitlines()[1:]:
+        _, name, geometry = line.split()[:3]
+        if "+" in name and not automatic:
+            continue
+        size, x, y = geometry.split("+")
+        width, height = (int(part.split("/")[0]) for part in size.split("x"))
+        found.append(Monitor(name.lstrip("+*"), int(x), int(y), width, height, "*" in name))
+    return found
+
+
+def set_monitors(display, wanted):
+    """Splits the screen into these monitors (RandR 1.5, `xrandr --setmonitor`); the primary
+    takes the screen's output, which ends the monitor the server had made for it."""
+    output = next(line.split()[0] for line in _xrandr(display, "--query").splitlines()
+                  if " connected" in line)
+    # The server refuses a monitor that is there already under its name.
+    for monitor in monitors(display, automatic=False):
+        _xrandr(display, "--delmonitor", monitor.name)
+    for monitor in sorted(wanted, key=lambda m: m.primary):
+        # Millimetres for 96 DPI, the display's own.
+        geometry = (f"{monitor.width}/{round(monitor.width * 25.4 / 96)}x"
+                    f"{monitor.height}/{round(monitor.height * 25.4 / 96)}+{monitor.x}+{monitor.y}")
+        _xrandr(display, "--setmonitor", ("*" if monitor.primary else "") + monitor.name, geometry,
+                output if monitor.primary else "none")
+    expected = sorted(wanted, key=lambda m: m.name)
+    wait_until(lambda: sorted(monitors(display), key=lambda m: m.name) == expected or
+               (False, monitors(display)), STEP_TIMEOUT, f"the monitors {expected}")

@@ -129,5 +129,45 @@ TEST(Win32ToolkitTest, TheModalDialogShowsItsLayoutDisablesTheBonesAndIgnoresCan
   EXPECT_EQ(FindWindowW(nullptr, L"バージョン情報"), nullptr);
 }
 
+HWND foregroundWhileOpen = nullptr;
+
+void CALLBACK CloseTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  const HWND dialog = FindWindowW(nullptr, L"バージョン情報");
+  if (!dialog || !IsWindowVisible(dialog)) return;
+  KillTimer(nullptr, timer);
+  foregroundWhileOpen = GetForegroundWindow();
+  PostMessageW(dialog, WM_CLOSE, 0, 0);
+}
+
+HWND ShowAndCloseTheDialog(Win32Toolkit& toolkit) {
+  foregroundWhileOpen = nullptr;
+  SetTimer(nullptr, 0, 10, &CloseTheDialog);
+  toolkit.ShowModalDialog(VersionLikeLayout());
+  return foregroundWhileOpen;
+}
+
+// The system activates the dialog's owner, the hidden program window, when the dialog closes;
+// Alt+F4 there would end the program without saving the pose.
+TEST(Win32ToolkitTest, AfterTheDialogTheForegroundIsTheUsersAgainNeverTheHiddenWindow) {
+  Win32Toolkit toolkit;
+  const HWND program = FindWindowW(L"ProgramWindow", nullptr);
+  ASSERT_NE(program, nullptr);
+
+  const HWND users = CreateWindowExW(0, L"STATIC", L"the user's window", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                     0, 0, 200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(users, nullptr);
+  SetForegroundWindow(users);
+  ASSERT_EQ(GetForegroundWindow(), users);
+  const HWND whileOpen = ShowAndCloseTheDialog(toolkit);
+  EXPECT_NE(whileOpen, users);  // the dialog had it while it was open
+  EXPECT_EQ(GetForegroundWindow(), users);
+
+  // Nothing of the user's left in front: not the hidden window either.
+  DestroyWindow(users);
+  SetForegroundWindow(program);
+  ShowAndCloseTheDialog(toolkit);
+  EXPECT_NE(GetForegroundWindow(), program);
+}
+
 }  // namespace
 }  // namespace toolkit::win32

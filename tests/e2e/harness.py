@@ -293,10 +293,13 @@ class Instance:
     def choose_by_clicking(self, command, bone=characters.SKULL):
         """Pops the menu up from a bone and clicks the command's row: no key goes to the menu."""
         menu = self.open_menu(bone)
-        texts = [row for row in menu_row_spans(x11.screenshot(), menu) if row[0] == "text"]
         visible = self.commands()
-        if len(texts) != len(visible):
-            raise AssertionError(f"the menu shows {len(texts)} items, expected {visible}")
+
+        def rows():
+            texts = [row for row in menu_row_spans(x11.screenshot(), menu) if row[0] == "text"]
+            return len(texts) == len(visible) and texts or (False, f"{len(texts)} items")
+        # A compositor shows the mapped menu once it has painted it.
+        texts = wait_until(rows, STEP_TIMEOUT, f"the menu to show its items {visible}")
         _, first, last = texts[visible.index(command)]
         self.point_at(menu.x + menu.width // 2, (first + last) // 2)
         xdotool("click", 1)

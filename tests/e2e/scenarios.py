@@ -434,13 +434,16 @@ def the_desktop_shows_every_bone_as_drawn(stage):
     stage.park_pointer()
     backdrop = still_screen(stage)
     instance = stage.start()
-    settle_screen(stage, instance, instance.figure(), "on-the-desktop", backdrop)
+    in_order = list(range(1, 21))
+    figure = instance.wait_figure(lambda f: f.stacking == in_order, "the bones stacked, the skull in front")
+    settle_screen(stage, instance, figure, "on-the-desktop", backdrop)
     bone = 16
-    moved = instance.figure().positions()[bone]
+    moved = figure.positions()[bone]
     moved = (moved[0] + 100, moved[1] + 60)
     instance.drag(bone, 100, 60)
-    instance.wait_figure(lambda f: f.positions()[bone] == moved, "the dragged bone in its new place")
-    settle_screen(stage, instance, instance.figure(), backdrop=backdrop)
+    figure = instance.wait_figure(lambda f: f.positions()[bone] == moved and f.stacking == in_order,
+                                  "the dragged bone in its new place, the bones restacked")
+    settle_screen(stage, instance, figure, backdrop=backdrop)
 
 
 def a_drag_lands_exactly_where_it_is_released(stage):

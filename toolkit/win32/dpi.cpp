@@ -1,21 +1,11 @@
 #include "toolkit/win32/dpi.h"
 
 #include "toolkit/twips.h"
+#include "toolkit/win32/system_function.h"
 
 namespace toolkit::win32 {
 
 namespace {
-
-// A function of a system DLL that older Windows lack; null there.
-template <typename Function>
-Function SystemFunction(const wchar_t* library, const char* name) {
-  HMODULE module = GetModuleHandleW(library);
-  if (module == nullptr) module = LoadLibraryW(library);
-  if (module == nullptr) return nullptr;
-  // Through a plain function type: the real type is the one the system documents.
-  return reinterpret_cast<Function>(
-      reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
 
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);

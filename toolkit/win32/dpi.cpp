@@ -14,12 +14,17 @@ constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 }  // namespace
 
 UINT SystemDpi() {
-  UINT dpi = 0;
-  if (const HDC screen = GetDC(nullptr)) {
-    dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSY));
-    ReleaseDC(nullptr, screen);
+  // The same for the whole process: asked once. Under Wine each screen DC after a window
+  // change costs a round trip to the server, and every bone asks as it is made.
+  static UINT dpi = 0;
+  if (dpi == 0) {
+    if (const HDC screen = GetDC(nullptr)) {
+      dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSY));
+      ReleaseDC(nullptr, screen);
+    }
+    if (dpi == 0) dpi = static_cast<UINT>(kBaseDpi);
   }
-  return dpi > 0 ? dpi : static_cast<UINT>(kBaseDpi);
+  return dpi;
 }
 
 UINT WindowDpi(HWND window) {

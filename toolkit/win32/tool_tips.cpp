@@ -68,19 +68,14 @@ void ToolTips::Move(HWND window, const RECT& label) {
   Tool* known = Find(window);
   if (known == nullptr) return;  // no tool yet
   known->label = label;
-  if (!window_) return;
-  TTTOOLINFOW tool = ToolOf(window);
-  tool.rect = label;
-  SendMessageW(window_.Get(), TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+  if (window_) Send(TTM_NEWTOOLRECTW, *known);
 }
 
 void ToolTips::Remove(HWND window) {
   Tool* known = window ? Find(window) : nullptr;
   if (known == nullptr) return;
+  if (window_) Send(TTM_DELTOOLW, *known);
   known->window = nullptr;  // left in its place, as no tool of any window
-  if (!window_) return;
-  TTTOOLINFOW tool = ToolOf(window);
-  SendMessageW(window_.Get(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void ToolTips::HideIfShown() {

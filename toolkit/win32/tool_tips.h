@@ -32,7 +32,7 @@ class ToolTips {
     std::wstring text;
   };
   Tool* Find(HWND window);
-  // The tool's message to the control (TTM_ADDTOOLW, TTM_UPDATETIPTEXTW).
+  // A message about the tool to the control (TTM_ADDTOOLW, TTM_DELTOOLW, ...).
   void Send(UINT message, const Tool& tool);
 
   std::vector<Tool> tools_;

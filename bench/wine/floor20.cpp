@@ -1,6 +1,8 @@
 // The floor of the Windows benchmark for the program's inherent work: 20 borderless tool
-// windows with the character's sizes, outlines and pictures, shown one by one with pending
-// messages processed, then brought forward in order; plain Win32, built as the programs are.
+// windows with the character's sizes, outlines and pictures, made and shown one by one with
+// pending messages processed, then brought forward in bone order; the skull, made first, is
+// shown only in that pass, at its turn, last, as the program's start-up shows it. Plain Win32,
+// built as the programs are.
 #include <windows.h>
 #undef RDH_RECTANGLES  // the model's constant of the same name and value
 
@@ -76,7 +78,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   windowClass.lpszClassName = L"FloorBone";
   RegisterClassExW(&windowClass);
   std::vector<Bone> bones(20);
-  std::vector<HWND> windows;
+  std::vector<HWND> windows(20);  // by slot
   for (const int b : model::BoneOrder) {
     const int slot = b - 1;
     const model::Picture& picture = model::BonePicture(slot);
@@ -93,11 +95,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         window,
         ExtCreateRegion(&identity, block.bytes, reinterpret_cast<const RGNDATA*>(block.data)),
         TRUE);
-    ShowWindow(window, SW_SHOWNA);
+    if (b != model::kSkull) ShowWindow(window, SW_SHOWNA);
     ProcessPending();
-    windows.push_back(window);
+    windows[static_cast<std::size_t>(slot)] = window;
   }
   for (const HWND window : windows) {
+    if (window == windows[model::kSkull - 1]) ShowWindow(window, SW_SHOWNA);
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   MSG message;

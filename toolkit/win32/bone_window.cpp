@@ -144,7 +144,8 @@ void Win32BoneWindow::Move(Twips left, Twips top) {
 // the 20 bones in turn would also cost a focus change per bone.
 void Win32BoneWindow::Show() {
   if (shown_) {
-    ShowWindow(Handle(), SW_SHOWNA);
+    // Under Wine showing a visible window again still repositions it on the display.
+    if (!IsWindowVisible(Handle())) ShowWindow(Handle(), SW_SHOWNA);
     return;
   }
   shown_ = true;

@@ -1,21 +1,11 @@
 #include "toolkit/win32/dpi.h"
 
 #include "toolkit/twips.h"
+#include "toolkit/win32/system_function.h"
 
 namespace toolkit::win32 {
 
 namespace {
-
-// A function of a system DLL that older Windows lack; null there.
-template <typename Function>
-Function SystemFunction(const wchar_t* library, const char* name) {
-  HMODULE module = GetModuleHandleW(library);
-  if (module == nullptr) module = LoadLibraryW(library);
-  if (module == nullptr) return nullptr;
-  // Through a plain function type: the real type is the one the system documents.
-  return reinterpret_cast<Function>(
-      reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
 
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
@@ -24,12 +14,17 @@ constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 }  // namespace
 
 UINT SystemDpi() {
-  UINT dpi = 0;
-  if (const HDC screen = GetDC(nullptr)) {
-    dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSY));
-    ReleaseDC(nullptr, screen);
+  // The same for the whole process: asked once. Under Wine each screen DC after a window
+  // change costs a round trip to the server, and every bone asks as it is made.
+  static UINT dpi = 0;
+  if (dpi == 0) {
+    if (const HDC screen = GetDC(nullptr)) {
+      dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSY));
+      ReleaseDC(nullptr, screen);
+    }
+    if (dpi == 0) dpi = static_cast<UINT>(kBaseDpi);
   }
-  return dpi > 0 ? dpi : static_cast<UINT>(kBaseDpi);
+  return dpi;
 }
 
 UINT WindowDpi(HWND window) {

@@ -1,8 +1,11 @@
 #pragma once
 // The program's one tooltip window (comctl32): every bone's label is a tool of it, so 20 bones
-// cost one window, not 20.
+// cost one window, not 20. The window and the common controls come when the pointer first
+// reaches a bone (or Window() is asked for); until then the tools are only remembered here.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/win32/unique_handle.h"
 #include "toolkit/win32/windows_api.h"
@@ -20,10 +23,19 @@ class ToolTips {
   // Hands a mouse message of a bone to the tooltip, which shows and hides its tips from them:
   // cheaper than letting the tooltip subclass every bone.
   void Relay(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-  HWND Window();  // made on first use
+  HWND Window();  // made on first use, with every tool set so far
 
  private:
+  struct Tool {
+    HWND window;
+    RECT label;
+    std::wstring text;
+  };
+  Tool* Find(HWND window);
+  // A message about the tool to the control (TTM_ADDTOOLW, TTM_DELTOOLW, ...).
+  void Send(UINT message, const Tool& tool);
+
+  std::vector<Tool> tools_;
   UniqueWindow window_;
 };
 

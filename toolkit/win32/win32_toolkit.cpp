@@ -1,10 +1,9 @@
 #include "toolkit/win32/win32_toolkit.h"
 
-#include <commctrl.h>
-
 #include <stdexcept>
 
 #include "toolkit/win32/bone_window.h"
+#include "toolkit/win32/common_controls.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/module_path.h"
 #include "toolkit/twips.h"
@@ -77,8 +76,6 @@ void ProgramWindow::OnClose() {
 }
 
 Win32Toolkit::Win32Toolkit() {
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
   icon_.Reset(static_cast<HICON>(
       LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, 32, 32, 0)));
 }
@@ -140,6 +137,7 @@ void Win32Toolkit::ShowModalDialog(const DialogLayout& layout) {
       disabled.push_back(bone->Handle());
     }
   }
+  UseCommonControls();
   LayoutDialog dialog(layout, icon_.Get());
   // The dialog takes the foreground while it is open (it has a button); when it closes, the
   // system activates its owner, the hidden program window, which must not keep it (Alt+F4
@@ -161,6 +159,7 @@ void Win32Toolkit::GiveForegroundBack(HWND previous) {
 }
 
 void Win32Toolkit::ShowMessage(std::string_view text, std::string_view caption) {
+  UseCommonControls();
   MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), MB_OK | MB_TASKMODAL);
 }
 

@@ -115,6 +115,26 @@ TEST_F(BoneWindowTest, TheMouseAreaIsAToolOfTheSharedTooltipWithTheTextAndTheAre
   EXPECT_FALSE(LabelTool(toolTips, handle, text, rect));
 }
 
+// The tooltip window is made late (when the pointer first reaches a bone): what was set,
+// moved and removed before that is what it holds.
+TEST_F(BoneWindowTest, TheTooltipHoldsTheLabelsAsTheyWereBeforeItsWindowWasMade) {
+  {
+    Win32BoneWindow gone(kDesign, events, bitmaps, toolTips, bones, 1);
+    gone.SetToolTip("背骨");
+  }
+  window.SetToolTip("肋骨");
+  window.SetToolTip("頭蓋骨");
+  window.MoveMouseArea(0, 0, 480, 660);
+
+  std::wstring text;
+  RECT rect{};
+  ASSERT_TRUE(LabelTool(toolTips, window.Handle(), text, rect));
+  EXPECT_EQ(text, L"頭蓋骨");
+  EXPECT_EQ(rect.right, 32);
+  EXPECT_EQ(rect.bottom, 44);
+  EXPECT_EQ(SendMessageW(toolTips.Window(), TTM_GETTOOLCOUNT, 0, 0), 1);
+}
+
 // The bone moved to a monitor of another DPI, or the desktop's scale changed.
 TEST_F(BoneWindowTest, ANewDpiGivesTheBoneItsScaleAtTheSamePlaceInTwips) {
   Win32Toolkit toolkit;

@@ -24,13 +24,17 @@ def settle_screen(stage, instance, figure, name=None, backdrop=None):
     inside its outline, nothing drawn outside the outlines."""
     stage.park_pointer()
     wait_until(lambda: not [w for w in instance.popups() if not w.name], STEP_TIMEOUT, "no tooltip or menu")
-    expected = composite(figure, stage.character, stage.screen.width, stage.screen.height,
-                         backdrop and backdrop.pixels)
     last = {}
 
     def matches():
+        # The figure as the server has it now: a window manager may still be settling it.
+        now = instance.figure()
+        if not now.complete or now.positions() != figure.positions():
+            return False, f"the figure is {now.describe()}"
         shot = stage.screenshot()
         last["shot"] = shot
+        expected = composite(now, stage.character, stage.screen.width, stage.screen.height,
+                             backdrop and backdrop.pixels)
         count, first = differences(expected, shot)
         return True if count == 0 else (False, f"{count} pixels differ, first {first}")
     try:
@@ -388,6 +392,9 @@ def the_users_window_keeps_the_keyboard(stage):
     instance = stage.start()
     keys_reach(stage, typing, "the start-up")
     instance.click(3)
+    # Restacked before the next press: a point picked on a bone while the bones are still
+    # being brought forward may end under another one.
+    instance.wait_figure(lambda f: f.stacking == list(range(1, 21)), "the bones restacked after the click")
     bone = 5
     before = instance.figure().positions()
     instance.drag(bone, 30, 20)

@@ -90,8 +90,8 @@ class OpenboxLinuxTarget(LinuxTarget):
 
 class DesktopLinuxTarget(LinuxTarget):
     """The programs under a window manager of a desktop that users run, with its default
-    settings, in a D-Bus session of its own. Its compositor paints its own backdrop, so the
-    scenarios that compare the screen with the plain background are not run here."""
+    settings, in a D-Bus session of its own. Its compositor paints the screen: the desktop's
+    own scenarios compare it with the backdrop seen before the program started."""
 
     display_class = x11.FramedDisplay
     scenarios = scenarios.DESKTOP_SCENARIOS

@@ -1,6 +1,8 @@
-// The toolkit's floor for the program's inherent work: 20 frameless windows with the
-// character's sizes, outlines and pictures, shown one by one with pending events processed,
-// then raised in order; plain Qt, nothing of the program's own layers.
+// The toolkit's floor for the program's inherent work: 20 frameless windows with an alpha
+// visual (what keeps a compositor's shadow off them) and the character's sizes, outlines and
+// pictures, made and shown one by one with pending events processed, then raised in bone
+// order; the skull, made first, is shown only in that pass, at its turn, last, as the
+// program's start-up shows it. Plain Qt, nothing of the program's own layers.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -20,7 +22,7 @@ class Bone final : public QWidget {
  public:
   explicit Bone(QImage image)
       : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), image_(std::move(image)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_TranslucentBackground);
   }
 
  protected:
@@ -60,17 +62,20 @@ int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "xcb", 1);
   ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
   QApplication application(argc, argv);
-  std::vector<std::unique_ptr<Bone>> bones;
+  std::vector<std::unique_ptr<Bone>> bones(20);  // by slot
   for (const int b : model::BoneOrder) {
     const int slot = b - 1;
     auto bone = std::make_unique<Bone>(ImageOf(model::BonePicture(slot)));
     const model::BoneSize& size = *model::BoneSizeOf(slot);
     bone->setGeometry(100 + 3 * slot, 100 + 2 * slot, size.width / 15, size.height / 15);
     bone->setMask(RegionOf(slot));
-    bone->show();
+    if (b != model::kSkull) bone->show();
     QCoreApplication::processEvents();
-    bones.push_back(std::move(bone));
+    bones[static_cast<std::size_t>(slot)] = std::move(bone);
   }
-  for (const auto& bone : bones) bone->raise();
+  for (const auto& bone : bones) {
+    if (bone == bones[model::kSkull - 1]) bone->show();
+    bone->raise();
+  }
   return application.exec();
 }

@@ -43,38 +43,48 @@ trap cleanup EXIT
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 
-# stop PID: the platform's own ending (SIGTERM), then wait until the process is gone.
+# ended PID: the process is gone or only a zombie is left (startwatch has gone: whoever
+# inherited the process reaps it in its own time).
+ended() { [ ! -e "/proc/$1" ] || [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" = Z ]; }
+
+# stop PID: the platform's own ending (SIGTERM), then wait until the process has ended.
 stop() {
   kill "$1" 2>/dev/null || true
-  while kill -0 "$1" 2>/dev/null; do sleep 0.01; done
+  until ended "$1"; do sleep 0.005; done
 }
 
-# start WINDOWS PROGRAM: prints "PID MILLISECONDS"
+# start WINDOWS PROGRAM: prints "PID MILLISECONDS CPU-MILLISECONDS SERVER-CPU-MILLISECONDS"
 start() { "$startwatch" "$1" "$2"; }
 
-timed() {  # WINDOWS PROGRAM: prints the milliseconds to all windows mapped
-  local pid ms
-  read -r pid ms < <(start "$1" "$2")
+timed() {  # WINDOWS PROGRAM: prints the milliseconds to all windows mapped and the CPU's
+  local pid ms cpu
+  read -r pid ms cpu _ < <(start "$1" "$2")
   pids+=("$pid")
   stop "$pid"
-  echo "$ms"
+  echo "$ms $cpu"
 }
 
-# paired FLOOR_WINDOWS FLOOR: "median-ratio q1 q3 program-median floor-median"
+# paired FLOOR_WINDOWS FLOOR: two lines, the start-up's time and its CPU time, each
+# "median-ratio q1 q3 program-median floor-median"
 paired() {
   local i
   for ((i = 0; i < pairs; i++)); do
     echo "$(timed 20 "$program") $(timed "$1" "$2")"
-  done | awk '{ r[NR] = $1 / $2; a[NR] = $1; b[NR] = $2 }
+  done | awk '{ r[NR] = $1 / $3; a[NR] = $1; b[NR] = $3; cr[NR] = $2 / $4; ca[NR] = $2; cb[NR] = $4 }
     function sort(v, n,   i, j, t) {
       for (i = 2; i <= n; i++) { t = v[i]; for (j = i - 1; j > 0 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
     }
-    END { n = NR; sort(r, n); sort(a, n); sort(b, n)
-          printf "%.3f %.3f %.3f %.1f %.1f\n", r[int((n + 1) / 2)], r[int((n + 3) / 4)], r[int((3 * n + 1) / 4)], a[int((n + 1) / 2)], b[int((n + 1) / 2)] }'
+    function summary(r, a, b, n) {
+      sort(r, n); sort(a, n); sort(b, n)
+      printf "%.3f %.3f %.3f %.1f %.1f\n", r[int((n + 1) / 2)], r[int((n + 3) / 4)], r[int((3 * n + 1) / 4)], a[int((n + 1) / 2)], b[int((n + 1) / 2)]
+    }
+    END { summary(r, a, b, NR); summary(cr, ca, cb, NR) }'
 }
 
-read -r ratio20 q1_20 q3_20 program_ms20 floor20_ms < <(paired 20 "$floor20")
-read -r ratio1 q1_1 q3_1 program_ms1 floor1_ms < <(paired 1 "$floor1")
+{ read -r ratio20 q1_20 q3_20 program_ms20 floor20_ms
+  read -r cratio20 cq1_20 cq3_20 program_cpu_ms20 floor20_cpu_ms; } < <(paired 20 "$floor20")
+{ read -r ratio1 q1_1 q3_1 program_ms1 floor1_ms
+  read -r cratio1 cq1_1 cq3_1 program_cpu_ms1 floor1_cpu_ms; } < <(paired 1 "$floor1")
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 wakeups() { awk '/^voluntary_ctxt_switches|^nonvoluntary_ctxt_switches/ { n += $2 } END { print n }' "/proc/$1/status"; }
@@ -86,9 +96,9 @@ memory_kib() {  # PID FIELD...: the sum of the smaps_rollup fields
 }
 
 # Both at once for the rest: memory after start-up, then the idle stretch.
-read -r program_pid _ < <(start 20 "$program")
+read -r program_pid _ _ _ < <(start 20 "$program")
 pids+=("$program_pid")
-read -r floor_pid _ < <(start 20 "$floor20")
+read -r floor_pid _ _ _ < <(start 20 "$floor20")
 pids+=("$floor_pid")
 sleep 1  # the last pictures drawn and the last restack done: idle from here on
 program_cpu0="$(cpu_ticks "$program_pid")"; floor_cpu0="$(cpu_ticks "$floor_pid")"
@@ -118,6 +128,11 @@ printf "  %s / floor20 (20 windows): %s  [%s .. %s]   medians %s ms / %s ms\n" \
   "$program_name" "$ratio20" "$q1_20" "$q3_20" "$program_ms20" "$floor20_ms"
 printf "  %s / floor (1 window):     %s  [%s .. %s]   medians %s ms / %s ms\n" \
   "$program_name" "$ratio1" "$q1_1" "$q3_1" "$program_ms1" "$floor1_ms"
+echo "CPU time by then, the program's and the X server's, same pairs:"
+printf "  %s / floor20 (20 windows): %s  [%s .. %s]   medians %s ms / %s ms\n" \
+  "$program_name" "$cratio20" "$cq1_20" "$cq3_20" "$program_cpu_ms20" "$floor20_cpu_ms"
+printf "  %s / floor (1 window):     %s  [%s .. %s]   medians %s ms / %s ms\n" \
+  "$program_name" "$cratio1" "$cq1_1" "$cq3_1" "$program_cpu_ms1" "$floor1_cpu_ms"
 echo
 printf "%-38s %12s %12s %8s\n" "" "$program_name" "floor20" "ratio"
 row "private memory, KiB" "$program_private" "$floor_private"

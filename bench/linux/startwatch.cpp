@@ -1,6 +1,12 @@
 // Starts a program and prints how long it took until N of its top-level windows were mapped,
-// watched as MapNotify events on the root window (no polling). Leaves the program running.
-//   startwatch N PROGRAM [ARGUMENT...]   prints "PID MILLISECONDS"
+// watched as MapNotify events on the root window (no polling), and the CPU time spent on it by
+// then: the program's threads and, when OSSIO_VIRTUAL_DISPLAY_PID names it, the X server's.
+// The CPU time is what a busy machine changes least: waiting for the CPU is not in it.
+// Leaves the program running.
+//   startwatch N PROGRAM [ARGUMENT...]
+// prints "PID MILLISECONDS CPU-MILLISECONDS SERVER-CPU-MILLISECONDS" (the third includes the
+// fourth).
+#include <dirent.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -9,8 +15,29 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <string>
 
 namespace {
+
+// Nanoseconds the process's live threads have run on a CPU (the first field of each thread's
+// schedstat), or 0 for no process.
+unsigned long long CpuNanoseconds(long pid) {
+  if (pid <= 0) return 0;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* folder = opendir(tasks.c_str());
+  if (folder == nullptr) return 0;
+  unsigned long long total = 0;
+  while (const dirent* entry = readdir(folder)) {
+    if (entry->d_name[0] == '.') continue;
+    if (std::FILE* f = std::fopen((tasks + "/" + entry->d_name + "/schedstat").c_str(), "r")) {
+      unsigned long long ran = 0;
+      if (std::fscanf(f, "%llu", &ran) == 1) total += ran;
+      std::fclose(f);
+    }
+  }
+  closedir(folder);
+  return total;
+}
 
 xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
   auto* reply = xcb_intern_atom_reply(
@@ -49,7 +76,10 @@ int main(int argc, char** argv) {
   const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
   const xcb_atom_t pidAtom = Intern(c, "_NET_WM_PID");
-  xcb_flush(c);
+  const char* serverPidText = std::getenv("OSSIO_VIRTUAL_DISPLAY_PID");
+  const long serverPid = serverPidText ? std::atol(serverPidText) : 0;
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // all handled
+  const unsigned long long serverBefore = CpuNanoseconds(serverPid);
 
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
@@ -73,7 +103,10 @@ int main(int argc, char** argv) {
   }
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%d %.1f\n", static_cast<int>(child), ms);
+  const unsigned long long program = CpuNanoseconds(child);
+  const unsigned long long server = CpuNanoseconds(serverPid) - serverBefore;
+  std::printf("%d %.1f %.2f %.2f\n", static_cast<int>(child), ms, (program + server) / 1e6,
+              server / 1e6);
   xcb_disconnect(c);
   return 0;
 }

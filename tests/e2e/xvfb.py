@@ -9,7 +9,8 @@ As a command, it runs another one in a display of its own and stops the display 
   xvfb.py [--size WIDTHxHEIGHT] -- COMMAND [ARGUMENT...]
 
 COMMAND gets DISPLAY and OSSIO_VIRTUAL_DISPLAY set to the display's name (the second tells a
-script that the display is the one made for it); the exit code is COMMAND's."""
+script that the display is the one made for it) and OSSIO_VIRTUAL_DISPLAY_PID to the server's
+process id (the benchmarks count its CPU time); the exit code is COMMAND's."""
 
 import argparse
 import os
@@ -35,6 +36,10 @@ class Xvfb:
         self._process = process
         self.name = name
         self.width, self.height = width, height
+
+    @property
+    def pid(self):
+        return self._process.pid
 
     def stop(self):
         _end(self._process)
@@ -119,7 +124,8 @@ def main(argv):
 
     with start(width, height) as display:
         child = subprocess.Popen(command, env=dict(os.environ, DISPLAY=display.name,
-                                                   OSSIO_VIRTUAL_DISPLAY=display.name))
+                                                   OSSIO_VIRTUAL_DISPLAY=display.name,
+                                                   OSSIO_VIRTUAL_DISPLAY_PID=str(display.pid)))
         # The command cleans up after itself when ended; the display goes once it has.
         for number in (signal.SIGTERM, signal.SIGHUP):
             signal.signal(number, lambda number, frame: child.send_signal(number))

@@ -114,10 +114,14 @@ class XvfbStartTest(unittest.TestCase):
         check = (f"import os, sys; sys.path.insert(0, {HERE!r}); import x11\n"
                  "assert os.environ['DISPLAY'] == os.environ['OSSIO_VIRTUAL_DISPLAY']\n"
                  "x11.Display(os.environ['DISPLAY']).close()\n"
+                 "print(os.environ['OSSIO_VIRTUAL_DISPLAY_PID'], file=open('server', 'w'))\n"
                  "sys.exit(7)\n")
         with StandIn("ends", failing_starts=0) as stand_in:
-            code = xvfb.main(["--size", "800x600", "--", sys.executable, "-c", check])
+            with contextlib.chdir(stand_in.folder):
+                code = xvfb.main(["--size", "800x600", "--", sys.executable, "-c", check])
             self.assertEqual(code, 7)
+            with open(os.path.join(stand_in.folder, "server")) as f:
+                self.assertEqual([int(f.read())], stand_in.pids(), "the server's process id was not told")
             self.assertTrue(all(gone(pid) for pid in stand_in.pids()), "the display outlived its command")
 
 

@@ -94,7 +94,7 @@ class DesktopLinuxTarget(LinuxTarget):
     own scenarios compare it with the backdrop seen before the program started."""
 
     display_class = x11.FramedDisplay
-    scenarios = scenarios.DESKTOP_SCENARIOS
+    scenarios = scenarios.DESKTOP_SCENARIOS + linux_scenarios.DESKTOP_SCENARIOS
     drag_seen_while_held = True
     manager_command = ()  # the window manager's command line
 

@@ -168,6 +168,18 @@ class Display:
         finally:
             _x.XFree(data)
 
+    def has_atoms(self, wid, name, atoms):
+        """Whether the window's atom-list property (_NET_WM_STATE, WM_PROTOCOLS) holds each of
+        the atoms; each is asked for without creating it."""
+        held = self._property(wid, name, "cardinals") or []
+        return {atom: _x.XInternAtom(self._d, atom.encode(), 1) in held for atom in atoms}
+
+    def input_hint(self, wid):
+        """WM_HINTS' input field, or None when the hints leave it unset."""
+        hints = self._property(wid, "WM_HINTS", "cardinals")
+        input_hint_flag = 1
+        return hints[1] if hints and len(hints) > 1 and hints[0] & input_hint_flag else None
+
     def _children(self, wid):
         """The window's children, bottom first (the server's stacking order)."""
         root_return, parent_return = Window(), Window()

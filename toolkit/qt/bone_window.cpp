@@ -82,8 +82,6 @@ BoneWidget::BoneWidget(const BoneWindowDesign& design, BoneWindowEvents& events,
   // inside the shape is painted opaque.
   setAttribute(Qt::WA_TranslucentBackground);
   setGeometry(PixelsOf(design.place, scale));
-  KeepOutOfTaskBar(*this);
-  NeverTakeFocus(*this);
 }
 
 bool BoneWidget::event(QEvent* event) {
@@ -109,6 +107,12 @@ BoneWidget::~BoneWidget() {
 // window, when it maps it: a raise asked for before that is undone.
 void BoneWidget::ShowMapped() {
   const bool first = !isVisible();
+  // The native window is made here, at the place the bone has by now: made earlier, each move
+  // before the show would be a reconfiguration for the server and a notification to answer.
+  if (!testAttribute(Qt::WA_WState_Created)) {
+    KeepOutOfTaskBar(*this);
+    NeverTakeFocus(*this);
+  }
   show();
   // Without a window manager the X server maps the window at once, in the order asked.
   if (!first || mapWait_ != nullptr || !WindowManagerRuns()) return;
@@ -163,7 +167,7 @@ void BoneWidget::RunMove() {
   if (moveLoop_ != nullptr) return;
   // Released already (the release was handled before the program asked for the move).
   if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
-  moveStart_ = pos();
+  moveStart_ = geometry().topLeft();
   QEventLoop loop;
   moveLoop_ = &loop;
   const QPointer<BoneWidget> self(this);
@@ -174,7 +178,11 @@ void BoneWidget::RunMove() {
   releaseMouse();
 }
 
-void BoneWidget::Follow(QPoint pointer) { move(moveStart_ + (pointer - pressGlobal_)); }
+void BoneWidget::Follow(QPoint pointer) { MoveTo(moveStart_ + (pointer - pressGlobal_)); }
+
+// Places and moves are the window's own area: a frameless window has no frame, and asking Qt
+// for the frame's place costs a round trip to the X server after each reconfiguration.
+void BoneWidget::MoveTo(QPoint topLeft) { setGeometry(QRect(topLeft, size())); }
 
 void BoneWidget::mouseMoveEvent(QMouseEvent* event) {
   if (moveLoop_ == nullptr) return;
@@ -255,10 +263,10 @@ QtBoneWindow::QtBoneWindow(const BoneWindowDesign& design, BoneWindowEvents& eve
 QtBoneWindow::~QtBoneWindow() { Unload(); }
 
 Twips QtBoneWindow::Left() const {
-  return ToTwips(widget_ ? widget_->x() : lastGeometry_.x(), scale_);
+  return ToTwips(widget_ ? widget_->geometry().x() : lastGeometry_.x(), scale_);
 }
 Twips QtBoneWindow::Top() const {
-  return ToTwips(widget_ ? widget_->y() : lastGeometry_.y(), scale_);
+  return ToTwips(widget_ ? widget_->geometry().y() : lastGeometry_.y(), scale_);
 }
 Twips QtBoneWindow::Width() const {
   return ToTwips(widget_ ? widget_->width() : lastGeometry_.width(), scale_);
@@ -270,10 +278,10 @@ Twips QtBoneWindow::Height() const {
 Twips QtBoneWindow::ScaleWidth() const { return Width(); }
 
 void QtBoneWindow::SetLeft(Twips left) {
-  if (widget_) widget_->move(ToPixels(left, scale_), widget_->y());
+  if (widget_) widget_->MoveTo({ToPixels(left, scale_), widget_->geometry().y()});
 }
 void QtBoneWindow::SetTop(Twips top) {
-  if (widget_) widget_->move(widget_->x(), ToPixels(top, scale_));
+  if (widget_) widget_->MoveTo({widget_->geometry().x(), ToPixels(top, scale_)});
 }
 void QtBoneWindow::SetWidth(Twips width) {
   if (widget_) widget_->resize(ToPixels(width, scale_), widget_->height());
@@ -282,7 +290,7 @@ void QtBoneWindow::SetHeight(Twips height) {
   if (widget_) widget_->resize(widget_->width(), ToPixels(height, scale_));
 }
 void QtBoneWindow::Move(Twips left, Twips top) {
-  if (widget_) widget_->move(ToPixels(left, scale_), ToPixels(top, scale_));
+  if (widget_) widget_->MoveTo({ToPixels(left, scale_), ToPixels(top, scale_)});
 }
 
 void QtBoneWindow::Show() {

@@ -34,6 +34,8 @@ class BoneWidget final : public QWidget {
   void MoveMarker(QPoint topLeft);
   QPoint Marker() const { return marker_; }
 
+  // Moves the window's top-left corner there, in screen pixels.
+  void MoveTo(QPoint topLeft);
   // The move with the pointer; returns at the left button's release, the window where the
   // pointer put it.
   void RunMove();

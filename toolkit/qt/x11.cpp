@@ -10,7 +10,10 @@
 #include <optional>
 #include <vector>
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
 #include <QGuiApplication>
+#include <QVariant>
 #include <QWidget>
 
 namespace toolkit::qt {
@@ -27,34 +30,34 @@ xcb_window_t Root(xcb_connection_t* connection) {
   return screen != nullptr ? screen->root : xcb_window_t{XCB_WINDOW_NONE};
 }
 
-xcb_atom_t Intern(xcb_connection_t* connection, const char* name) {
-  xcb_intern_atom_cookie_t cookie =
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-  if (reply == nullptr) return XCB_ATOM_NONE;
-  const xcb_atom_t atom = reply->atom;
-  std::free(reply);
-  return atom;
-}
-
 struct Atoms {
   xcb_atom_t state, skipTaskbar, skipPager;
   xcb_atom_t protocols, deleteWindow, ping;
   xcb_atom_t supported, supportingCheck, restack;
 };
 
+// All asked at once and the answers read afterwards: one round trip, not one per name.
+Atoms InternAll(xcb_connection_t* connection) {
+  static constexpr std::array<const char*, 9> kNames = {
+      "_NET_WM_STATE",  "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+      "WM_PROTOCOLS",   "WM_DELETE_WINDOW",           "_NET_WM_PING",
+      "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK",   "_NET_RESTACK_WINDOW"};
+  std::array<xcb_intern_atom_cookie_t, kNames.size()> cookies{};
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(kNames[i])),
+                                 kNames[i]);
+  }
+  std::array<xcb_atom_t, kNames.size()> atoms{};
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+    atoms[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+  }
+  return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7], atoms[8]};
+}
+
 const Atoms& AtomsOf(xcb_connection_t* connection) {
-  static const Atoms atoms = {
-      Intern(connection, "_NET_WM_STATE"),
-      Intern(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-      Intern(connection, "_NET_WM_STATE_SKIP_PAGER"),
-      Intern(connection, "WM_PROTOCOLS"),
-      Intern(connection, "WM_DELETE_WINDOW"),
-      Intern(connection, "_NET_WM_PING"),
-      Intern(connection, "_NET_SUPPORTED"),
-      Intern(connection, "_NET_SUPPORTING_WM_CHECK"),
-      Intern(connection, "_NET_RESTACK_WINDOW"),
-  };
+  static const Atoms atoms = InternAll(connection);
   return atoms;
 }
 
@@ -97,6 +100,31 @@ const WindowManager& TheWindowManager(xcb_connection_t* connection) {
   return manager;
 }
 
+// The dynamic property that marks a window kept out of the task bar.
+constexpr char kNoTaskBarEntry[] = "_ossio_no_task_bar_entry";
+
+// Qt answers each change of a window's _NET_WM_STATE by reading the property back, a round trip:
+// two per bone as it is first shown (the program's entries, then Qt's own rewrite of them). A
+// bone has no state Qt would report from it (never maximised, full screen or modal; minimising
+// is told by WM_STATE, which still reaches Qt), so those notifications are not passed on.
+class StateChangeFilter final : public QAbstractNativeEventFilter {
+ public:
+  explicit StateChangeFilter(xcb_atom_t state) : state_(state) {}
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+    if (change->atom != state_) return false;
+    const QWidget* window = QWidget::find(static_cast<WId>(change->window));
+    return window != nullptr && window->property(kNoTaskBarEntry).toBool();
+  }
+
+ private:
+  xcb_atom_t state_;
+};
+
 // WM_HINTS as 32-bit fields: flags, input, initial state, ...; the flags that make "input"
 // and "initial state" count.
 constexpr std::uint32_t kInputHint = 1;
@@ -110,6 +138,12 @@ void KeepOutOfTaskBar(QWidget& window) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) return;
   const Atoms& atoms = AtomsOf(connection);
+  [[maybe_unused]] static StateChangeFilter* const filter = [&atoms] {
+    auto* made = new StateChangeFilter(atoms.state);  // lives as long as the program
+    qGuiApp->installNativeEventFilter(made);
+    return made;
+  }();
+  window.setProperty(kNoTaskBarEntry, true);
   const auto id = static_cast<xcb_window_t>(window.winId());  // creates the native window
   const std::array<xcb_atom_t, 2> states = {atoms.skipTaskbar, atoms.skipPager};
   xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, atoms.state, XCB_ATOM_ATOM, 32,

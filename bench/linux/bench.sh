@@ -2,7 +2,9 @@
 # The Linux program paired with the toolkit's floors, in a virtual display of its own without a
 # window manager. Start-up until all windows are mapped is timed in interleaved pairs (program,
 # floor, program, floor, ...), so that a noisy machine slows both alike; the figures are the
-# median of the per-pair ratios and its spread (the middle half of the ratios):
+# median of the per-pair ratios and its spread (the middle half of the ratios), and the same for
+# the CPU time spent by then (the program's and the X server's), which waiting for a busy
+# machine's CPU does not lengthen:
 #   floor20  the program's inherent work in plain Qt: 20 shaped windows with their pictures
 #   floor    one empty Qt window
 # Then private and resident memory after start-up, CPU and wake-ups while idle for 10 s (there

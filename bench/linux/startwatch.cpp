@@ -1,12 +1,14 @@
 // Starts a program and prints how long it took until N of its top-level windows were mapped,
 // watched as MapNotify events on the root window (no polling), and the CPU time spent on it by
-// then: the program's threads and, when OSSIO_VIRTUAL_DISPLAY_PID names it, the X server's.
-// The CPU time is what a busy machine changes least: waiting for the CPU is not in it.
-// Leaves the program running.
+// then: the program's threads and the servers' share, the X server's (when
+// OSSIO_VIRTUAL_DISPLAY_PID names it) and that of the processes STARTWATCH_SERVER_PIDS lists
+// (Wine's server and its own programs, say). The CPU time is what a busy machine changes least:
+// waiting for the CPU is not in it. Leaves the program running.
 //   startwatch N PROGRAM [ARGUMENT...]
-// prints "PID MILLISECONDS CPU-MILLISECONDS SERVER-CPU-MILLISECONDS" (the third includes the
+// prints "PID MILLISECONDS CPU-MILLISECONDS SERVERS-CPU-MILLISECONDS" (the third includes the
 // fourth).
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -15,7 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,14 +80,28 @@ int main(int argc, char** argv) {
   const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
   const xcb_atom_t pidAtom = Intern(c, "_NET_WM_PID");
-  const char* serverPidText = std::getenv("OSSIO_VIRTUAL_DISPLAY_PID");
-  const long serverPid = serverPidText ? std::atol(serverPidText) : 0;
+  std::vector<long> servers;
+  if (const char* display = std::getenv("OSSIO_VIRTUAL_DISPLAY_PID")) {
+    servers.push_back(std::atol(display));
+  }
+  if (const char* listed = std::getenv("STARTWATCH_SERVER_PIDS")) {
+    std::istringstream pids(listed);
+    for (long pid = 0; pids >> pid;) servers.push_back(pid);
+  }
+  const auto serversCpu = [&servers] {
+    unsigned long long total = 0;
+    for (const long pid : servers) total += CpuNanoseconds(pid);
+    return total;
+  };
   std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));  // all handled
-  const unsigned long long serverBefore = CpuNanoseconds(serverPid);
+  const unsigned long long serversBefore = serversCpu();
 
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
+    // The program's output is not the watcher's: whoever reads the figures gets them at once.
+    const int nowhere = open("/dev/null", O_WRONLY);
+    if (nowhere >= 0) dup2(nowhere, STDOUT_FILENO);
     execv(argv[2], argv + 2);
     std::perror("startwatch: exec");
     _exit(127);
@@ -104,7 +122,7 @@ int main(int argc, char** argv) {
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   const unsigned long long program = CpuNanoseconds(child);
-  const unsigned long long server = CpuNanoseconds(serverPid) - serverBefore;
+  const unsigned long long server = serversCpu() - serversBefore;
   std::printf("%d %.1f %.2f %.2f\n", static_cast<int>(child), ms, (program + server) / 1e6,
               server / 1e6);
   xcb_disconnect(c);

@@ -5,17 +5,21 @@ virtual display of their own without a window manager:
   floor20  the program's inherent work in plain Win32: 20 shaped windows with their pictures
   floor    one empty Win32 window
 
-Start-up until all windows are shown is timed in interleaved pairs (OSSIO, floor, OSSIO,
+Start-up until all windows are mapped is timed in interleaved pairs (OSSIO, floor, OSSIO,
 floor, ...; wineserver already running), so that a noisy machine slows both alike; printed as
-the median of the per-pair ratios and the middle half of them. Then resident and private memory
-after start-up, CPU used while idle for 10 s, and file sizes.
+the median of the per-pair ratios and the middle half of them, and the same for the CPU time
+spent by then (the program's, Wine's own processes' and the X server's), which waiting for a
+busy machine's CPU does not lengthen. Then resident and private memory after start-up, CPU used
+while idle for 10 s, and file sizes.
 
   bench/wine/bench.py [--build DIR] [--pairs N]
-Builds the windows preset's programs and floors first unless --build names a finished build."""
+Builds the windows preset's programs and floors first unless --build names a finished build,
+and the Linux benchmark's watcher (startwatch), which needs the linux preset's packages."""
 
 import argparse
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -31,6 +35,14 @@ from wine_target import WineTarget  # noqa: E402
 IDLE_SECONDS = 10
 
 
+def build_startwatch():
+    """The watcher of the Linux benchmark, a Linux program: startwatch's path."""
+    subprocess.run(["cmake", "--preset", "linux"], cwd=SOURCE, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", "--preset", "linux", "--target", "startwatch"], cwd=SOURCE,
+                   check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(SOURCE, "build", "linux", "bench", "startwatch")
+
+
 def build(options):
     """The build folder; the floors are built by the same compiler with the programs' flags."""
     if options.build:
@@ -41,28 +53,34 @@ def build(options):
     return os.path.join(SOURCE, "build", "windows")
 
 
-def paired(bench, program, floor, floor_windows, pairs):
-    """(median ratio, first quartile, third quartile, program median ms, floor median ms)."""
-    ratios, mine, theirs = [], [], []
-    for _ in range(pairs):
-        times = []
-        for path, windows in ((program, 20), (floor, floor_windows)):
-            process, seconds = bench.start(path, windows)
-            bench.stop(process)
-            times.append(seconds * 1000)
-        mine.append(times[0])
-        theirs.append(times[1])
-        ratios.append(times[0] / times[1])
+def summary(mine, theirs):
+    """(median ratio, first quartile, third quartile, program median, floor median)."""
+    ratios = [a / b for a, b in zip(mine, theirs)]
     quartiles = statistics.quantiles(ratios, n=4)
     return (statistics.median(ratios), quartiles[0], quartiles[2], statistics.median(mine),
             statistics.median(theirs))
 
 
+def paired(bench, program, floor, floor_windows, pairs):
+    """The start-up's summary, and its CPU time's."""
+    times = {program: [], floor: []}
+    cpu = {program: [], floor: []}
+    for _ in range(pairs):
+        for path, windows in ((program, 20), (floor, floor_windows)):
+            pid, ms, cpu_ms = bench.start(path, windows)
+            bench.stop(pid)
+            times[path].append(ms)
+            cpu[path].append(cpu_ms)
+    return summary(times[program], times[floor]), summary(cpu[program], cpu[floor])
+
+
 class Bench:
     """The programs run as the end-to-end tests run them under Wine, in a prefix of the bench's."""
 
-    def __init__(self, out, display):
-        self.wine = WineTarget(display, {}, os.path.join(out, "prefix"), probe=None)
+    def __init__(self, out, display, startwatch):
+        self.wine = WineTarget(display.name, {}, os.path.join(out, "prefix"), probe=None)
+        self.display_pid = display.pid
+        self.startwatch = startwatch
 
     def begin(self):
         self.wine.begin()
@@ -71,23 +89,48 @@ class Bench:
         self.wine.end()
 
     def start(self, program, windows):
-        """Starts the program; returns (process, seconds until `windows` of its windows were
-        viewable), watching the display every millisecond or so."""
-        began = time.monotonic()
-        process = subprocess.Popen(self.wine.command(program, ()), cwd=os.path.dirname(program),
-                                   env=self.wine.environment(), stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        while True:
-            if sum(1 for w in self.wine.x.top_levels() if w.pid == process.pid and w.width > 1) >= windows:
-                return process, time.monotonic() - began
-            if process.poll() is not None:
-                raise RuntimeError(f"{program} ended at start")
-            time.sleep(0.001)
+        """Starts the program; returns (process id, milliseconds until `windows` of its windows
+        were mapped, CPU milliseconds by then: the program's, Wine's own processes' in the
+        prefix and the X server's). Watched by startwatch, as MapNotify events."""
+        env = dict(self.wine.environment(), OSSIO_VIRTUAL_DISPLAY_PID=str(self.display_pid),
+                   STARTWATCH_SERVER_PIDS=" ".join(str(pid) for pid in self.wine_processes()))
+        result = subprocess.run([self.startwatch, str(windows), *self.wine.command(program, ())],
+                                cwd=os.path.dirname(program), env=env, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, check=True, timeout=120)
+        pid, ms, cpu, _ = result.stdout.split()
+        return int(pid), float(ms), float(cpu)
+
+    def wine_processes(self):
+        """Wine's server and the programs Wine runs for itself in the bench's prefix."""
+        wanted = f"WINEPREFIX={self.wine.prefix}".encode()
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    if wanted in f.read().split(b"\0"):
+                        found.append(int(entry))
+            except OSError:
+                continue  # gone meanwhile, or not ours to read
+        return found
 
     @staticmethod
-    def stop(process):
-        process.kill()
-        process.wait()
+    def stop(pid):
+        """Ends the program and waits until it has gone (or only its zombie is left: startwatch,
+        its parent, has ended, and whoever inherited it reaps it in its own time)."""
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            return
+        while True:
+            try:
+                with open(f"/proc/{pid}/stat") as f:
+                    if f.read().rsplit(")", 1)[1].split()[0] == "Z":
+                        return
+            except (FileNotFoundError, ProcessLookupError):
+                return
+            time.sleep(0.005)
 
 
 def proc_field(pid, name, fields):
@@ -128,8 +171,9 @@ def main():
         os.makedirs(folder, exist_ok=True)
         floors[name] = shutil.copy2(os.path.join(build_dir, "bench", f"{name}.exe"), folder)
 
+    startwatch = build_startwatch()
     display = xvfb.start()
-    bench = Bench(out, display.name)
+    bench = Bench(out, display, startwatch)
     subjects = [(name, path, 20) for name, path in programs.items()] + [
         ("floor20", floors["floor20"], 20), ("floor", floors["floor"], 1)]
     rows = {label: {} for label, _, _ in subjects}
@@ -137,20 +181,19 @@ def main():
     try:
         bench.begin()
         for label, path, windows in subjects:  # warm: the first start of a program loads Wine's DLLs
-            process, _ = bench.start(path, windows)
-            bench.stop(process)
+            bench.stop(bench.start(path, windows)[0])
         for floor, windows in (("floor20", 20), ("floor", 1)):
             starts[floor] = paired(bench, programs["OSSIO"], floors[floor], windows, options.pairs)
         # All three at once for the rest: memory after start-up, then the idle stretch.
         running = {label: bench.start(path, windows)[0] for label, path, windows in subjects}
         time.sleep(0.5)  # the pictures drawn; the programs are idle from here on
-        cpu0 = {label: cpu_ms(p.pid) for label, p in running.items()}
+        cpu0 = {label: cpu_ms(pid) for label, pid in running.items()}
         time.sleep(IDLE_SECONDS)  # the measured stretch itself
-        for label, process in running.items():
-            rows[label]["idle"] = cpu_ms(process.pid) - cpu0[label]
-            rows[label]["rss"] = proc_field(process.pid, "status", {"VmRSS"})
-            rows[label]["private"] = proc_field(process.pid, "smaps_rollup", {"Private_Clean", "Private_Dirty"})
-            bench.stop(process)
+        for label, pid in running.items():
+            rows[label]["idle"] = cpu_ms(pid) - cpu0[label]
+            rows[label]["rss"] = proc_field(pid, "status", {"VmRSS"})
+            rows[label]["private"] = proc_field(pid, "smaps_rollup", {"Private_Clean", "Private_Dirty"})
+            bench.stop(pid)
         for label, path, _ in subjects:
             rows[label]["size"] = os.path.getsize(path)
     finally:
@@ -160,10 +203,14 @@ def main():
     print()
     print(f"start-up to all windows shown under Wine, {options.pairs} interleaved pairs each "
           "(median ratio, middle half):")
-    for floor, what in (("floor20", "20 windows"), ("floor", "1 window")):
-        ratio, q1, q3, mine, theirs = starts[floor]
-        print(f"  OSSIO / {floor} ({what}): {ratio:.3f}  [{q1:.3f} .. {q3:.3f}]   "
-              f"medians {mine:.1f} ms / {theirs:.1f} ms")
+    for kind, title in ((0, None), (1, "CPU time by then, the program's, Wine's own processes' and "
+                                       "the X server's, same pairs:")):
+        if title:
+            print(title)
+        for floor, what in (("floor20", "20 windows"), ("floor", "1 window")):
+            ratio, q1, q3, mine, theirs = starts[floor][kind]
+            print(f"  OSSIO / {floor} ({what}): {ratio:.3f}  [{q1:.3f} .. {q3:.3f}]   "
+                  f"medians {mine:.1f} ms / {theirs:.1f} ms")
     print()
     labels = ("OSSIO", "OSSIA", "floor20", "floor")
     print(f"{'':38} " + " ".join(f"{label:>10}" for label in labels) + f" {'OSSIO/floor20':>14}")

@@ -149,9 +149,12 @@ void Win32BoneWindow::Show() {
     return;
   }
   shown_ = true;
+  // In front of the bones shown before it, where a window just made would stand. Shown where
+  // it was made instead, it would stand below the hidden bones made after it, and Wine's X11
+  // driver looks past each of those, one request to its server apiece, to stack it.
   const RECT& r = hiddenRect_;
-  SetWindowPos(Handle(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  SetWindowPos(Handle(), HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+               SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void Win32BoneWindow::BringToFront() {
@@ -184,7 +187,8 @@ void Win32BoneWindow::SetPicture(const model::Picture& picture) {
   picture_ = &picture;
   bitmap_ = bitmaps_.Of(picture, scale_);
   pictureSize_ = {picture.width * scale_, picture.height * scale_};
-  InvalidateRect(Handle(), nullptr, FALSE);
+  // Not shown yet: the first show paints the whole window anyway.
+  if (shown_) InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void Win32BoneWindow::Rescale(int scale, const RECT* suggested) {

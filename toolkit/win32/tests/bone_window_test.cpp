@@ -175,6 +175,25 @@ TEST_F(BoneWindowTest, ANewDpiGivesTheBoneItsScaleAtTheSamePlaceInTwips) {
   EXPECT_TRUE(EqualRect(&before, &after));
 }
 
+// Whether a stands somewhere above b in the z-order.
+bool Above(HWND a, HWND b) {
+  for (HWND w = GetWindow(b, GW_HWNDPREV); w != nullptr; w = GetWindow(w, GW_HWNDPREV)) {
+    if (w == a) return true;
+  }
+  return false;
+}
+
+TEST_F(BoneWindowTest, ABoneShownForTheFirstTimeStandsInFrontOfThoseShownBefore) {
+  // Made after the fixture's window, so above it while both are hidden.
+  Win32BoneWindow later{kDesign, events, bitmaps, toolTips, bones, 1};
+  ASSERT_TRUE(Above(later.Handle(), window.Handle()));
+  later.Show();
+  window.Show();
+  EXPECT_TRUE(IsWindowVisible(window.Handle()));
+  EXPECT_TRUE(Above(window.Handle(), later.Handle()));
+  EXPECT_NE(GetForegroundWindow(), window.Handle());
+}
+
 TEST_F(BoneWindowTest, AskingTheBoneToCloseIsIgnored) {
   SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(IsWindow(window.Handle()));

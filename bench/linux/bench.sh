@@ -5,7 +5,8 @@
 # median of the per-pair ratios and its spread (the middle half of the ratios), and the same for
 # the CPU time spent by then (the program's and the X server's), which waiting for a busy
 # machine's CPU does not lengthen:
-#   floor20  the program's inherent work in plain Qt: 20 shaped windows with their pictures
+#   floor20  the program's inherent work in plain Qt: 20 shaped windows with their pictures,
+#            standing where the program, started with the shipped pose, stands its bones
 #   floor    one empty Qt window
 # Then private and resident memory after start-up, CPU and wake-ups while idle for 10 s (there
 # is no timer: both must be 0) and the file sizes.
@@ -30,7 +31,6 @@ fi
 jobs="$(nproc 2>/dev/null || echo 2)"
 cmake --preset linux >/dev/null
 cmake --build --preset linux -j "$jobs" --target "$program_name" floor floor20 startwatch >/dev/null
-program="build/linux/bin/$program_name"
 floor1=build/linux/bench/floor
 floor20=build/linux/bench/floor20
 startwatch=build/linux/bench/startwatch
@@ -42,6 +42,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# The program in a folder of its own with the shipped pose beside it, whatever pose the build's
+# copy has saved; the floor stands its windows where the program stands its bones.
+character="${program_name^^}"
+mkdir "$work/program"
+cp "build/linux/bin/$program_name" "$work/program/"
+cp "characters/$character/$character.ini" "$work/program/"
+program="$work/program/$program_name"
+read -r -a places < <(python3 bench/pose.py "$character")
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 
@@ -55,23 +63,24 @@ stop() {
   until ended "$1"; do sleep 0.005; done
 }
 
-# start WINDOWS PROGRAM: prints "PID MILLISECONDS CPU-MILLISECONDS SERVER-CPU-MILLISECONDS"
-start() { "$startwatch" "$1" "$2"; }
+# start WINDOWS PROGRAM [ARGUMENT...]: prints "PID MILLISECONDS CPU-MILLISECONDS
+# SERVER-CPU-MILLISECONDS"
+start() { "$startwatch" "$@"; }
 
-timed() {  # WINDOWS PROGRAM: prints the milliseconds to all windows mapped and the CPU's
+timed() {  # WINDOWS PROGRAM [ARGUMENT...]: prints the milliseconds to all windows mapped and the CPU's
   local pid ms cpu
-  read -r pid ms cpu _ < <(start "$1" "$2")
+  read -r pid ms cpu _ < <(start "$@")
   pids+=("$pid")
   stop "$pid"
   echo "$ms $cpu"
 }
 
-# paired FLOOR_WINDOWS FLOOR: two lines, the start-up's time and its CPU time, each
-# "median-ratio q1 q3 program-median floor-median"
+# paired FLOOR_WINDOWS FLOOR [ARGUMENT...]: two lines, the start-up's time and its CPU time,
+# each "median-ratio q1 q3 program-median floor-median"
 paired() {
   local i
   for ((i = 0; i < pairs; i++)); do
-    echo "$(timed 20 "$program") $(timed "$1" "$2")"
+    echo "$(timed 20 "$program") $(timed "$@")"
   done | awk '{ r[NR] = $1 / $3; a[NR] = $1; b[NR] = $3; cr[NR] = $2 / $4; ca[NR] = $2; cb[NR] = $4 }
     function sort(v, n,   i, j, t) {
       for (i = 2; i <= n; i++) { t = v[i]; for (j = i - 1; j > 0 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
@@ -84,7 +93,7 @@ paired() {
 }
 
 { read -r ratio20 q1_20 q3_20 program_ms20 floor20_ms
-  read -r cratio20 cq1_20 cq3_20 program_cpu_ms20 floor20_cpu_ms; } < <(paired 20 "$floor20")
+  read -r cratio20 cq1_20 cq3_20 program_cpu_ms20 floor20_cpu_ms; } < <(paired 20 "$floor20" "${places[@]}")
 { read -r ratio1 q1_1 q3_1 program_ms1 floor1_ms
   read -r cratio1 cq1_1 cq3_1 program_cpu_ms1 floor1_cpu_ms; } < <(paired 1 "$floor1")
 
@@ -100,7 +109,7 @@ memory_kib() {  # PID FIELD...: the sum of the smaps_rollup fields
 # Both at once for the rest: memory after start-up, then the idle stretch.
 read -r program_pid _ _ _ < <(start 20 "$program")
 pids+=("$program_pid")
-read -r floor_pid _ _ _ < <(start 20 "$floor20")
+read -r floor_pid _ _ _ < <(start 20 "$floor20" "${places[@]}")
 pids+=("$floor_pid")
 sleep 1  # the last pictures drawn and the last restack done: idle from here on
 program_cpu0="$(cpu_ticks "$program_pid")"; floor_cpu0="$(cpu_ticks "$floor_pid")"

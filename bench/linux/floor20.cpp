@@ -1,13 +1,16 @@
 // The toolkit's floor for the program's inherent work: 20 frameless windows with an alpha
 // visual (what keeps a compositor's shadow off them) and the character's sizes, outlines and
-// pictures, made and shown one by one with pending events processed, then raised in bone
-// order; the skull, made first, is shown only in that pass, at its turn, last, as the
-// program's start-up shows it. Plain Qt, nothing of the program's own layers.
+// pictures, at the places the program stands its bones, made and shown one by one with pending
+// events processed, then raised in bone order; the skull, made first, is shown only in that
+// pass, at its turn, last, as the program's start-up shows it. Plain Qt, nothing of the
+// program's own layers.
+//   floor20 X1 Y1 ... X20 Y20      each bone's place in pixels (bench/pose.py prints them)
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -21,7 +24,7 @@ namespace {
 class Bone final : public QWidget {
  public:
   explicit Bone(QImage image)
-      : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), image_(std::move(image)) {
+      : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), image_(std::move(image)) {
     setAttribute(Qt::WA_TranslucentBackground);
   }
 
@@ -35,9 +38,10 @@ class Bone final : public QWidget {
 QImage ImageOf(const model::Picture& picture) {
   QImage image(picture.width, picture.height, QImage::Format_RGB32);
   for (int y = 0; y < picture.height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < picture.width; ++x) {
       const model::Rgb c = model::kPalette[picture.At(x, y)];
-      image.setPixel(x, y, qRgb(c.r, c.g, c.b));
+      line[x] = qRgb(c.r, c.g, c.b);
     }
   }
   return image;
@@ -61,13 +65,19 @@ QRegion RegionOf(int slot) {
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "xcb", 1);
   ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  std::vector<int> places;
+  for (int i = 1; i < argc; ++i) places.push_back(std::atoi(argv[i]));
+  if (places.size() != 40) {
+    std::fprintf(stderr, "usage: floor20 X1 Y1 ... X20 Y20\n");
+    return 2;
+  }
   QApplication application(argc, argv);
   std::vector<std::unique_ptr<Bone>> bones(20);  // by slot
   for (const int b : model::BoneOrder) {
     const int slot = b - 1;
     auto bone = std::make_unique<Bone>(ImageOf(model::BonePicture(slot)));
     const model::BoneSize& size = *model::BoneSizeOf(slot);
-    bone->setGeometry(100 + 3 * slot, 100 + 2 * slot, size.width / 15, size.height / 15);
+    bone->setGeometry(places[2 * slot], places[2 * slot + 1], size.width / 15, size.height / 15);
     bone->setMask(RegionOf(slot));
     if (b != model::kSkull) bone->show();
     QCoreApplication::processEvents();

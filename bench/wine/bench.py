@@ -2,7 +2,8 @@
 """The Windows programs under Wine paired with the toolkit's floors, built the same way, in a
 virtual display of their own without a window manager:
 
-  floor20  the program's inherent work in plain Win32: 20 shaped windows with their pictures
+  floor20  the program's inherent work in plain Win32: 20 shaped windows with their pictures,
+           standing where OSSIO stands its bones with the shipped pose (bench/pose.py)
   floor    one empty Win32 window
 
 Start-up until all windows are mapped is timed in interleaved pairs (OSSIO, floor, OSSIO,
@@ -61,13 +62,13 @@ def summary(mine, theirs):
             statistics.median(theirs))
 
 
-def paired(bench, program, floor, floor_windows, pairs):
+def paired(bench, program, floor, floor_windows, floor_args, pairs):
     """The start-up's summary, and its CPU time's."""
     times = {program: [], floor: []}
     cpu = {program: [], floor: []}
     for _ in range(pairs):
-        for path, windows in ((program, 20), (floor, floor_windows)):
-            pid, ms, cpu_ms = bench.start(path, windows)
+        for path, windows, args in ((program, 20, ()), (floor, floor_windows, floor_args)):
+            pid, ms, cpu_ms = bench.start(path, windows, args)
             bench.stop(pid)
             times[path].append(ms)
             cpu[path].append(cpu_ms)
@@ -88,13 +89,13 @@ class Bench:
     def end(self):
         self.wine.end()
 
-    def start(self, program, windows):
+    def start(self, program, windows, args=()):
         """Starts the program; returns (process id, milliseconds until `windows` of its windows
         were mapped, CPU milliseconds by then: the program's, Wine's own processes' in the
         prefix and the X server's). Watched by startwatch, as MapNotify events."""
         env = dict(self.wine.environment(), OSSIO_VIRTUAL_DISPLAY_PID=str(self.display_pid),
                    STARTWATCH_SERVER_PIDS=" ".join(str(pid) for pid in self.wine_processes()))
-        result = subprocess.run([self.startwatch, str(windows), *self.wine.command(program, ())],
+        result = subprocess.run([self.startwatch, str(windows), *self.wine.command(program, args)],
                                 cwd=os.path.dirname(program), env=env, stdout=subprocess.PIPE,
                                 stderr=subprocess.DEVNULL, check=True, timeout=120)
         pid, ms, cpu, _ = result.stdout.split()
@@ -174,18 +175,23 @@ def main():
     startwatch = build_startwatch()
     display = xvfb.start()
     bench = Bench(out, display, startwatch)
-    subjects = [(name, path, 20) for name, path in programs.items()] + [
-        ("floor20", floors["floor20"], 20), ("floor", floors["floor"], 1)]
-    rows = {label: {} for label, _, _ in subjects}
+    # The 20-window floor stands its windows where OSSIO stands its bones with the shipped pose.
+    places = tuple(subprocess.run([sys.executable, os.path.join(HERE, "..", "pose.py"), "OSSIO"],
+                                  check=True, capture_output=True, text=True).stdout.split())
+    floor_args = {"floor20": places, "floor": ()}
+    subjects = [(name, path, 20, ()) for name, path in programs.items()] + [
+        ("floor20", floors["floor20"], 20, places), ("floor", floors["floor"], 1, ())]
+    rows = {label: {} for label, _, _, _ in subjects}
     starts = {}
     try:
         bench.begin()
-        for label, path, windows in subjects:  # warm: the first start of a program loads Wine's DLLs
-            bench.stop(bench.start(path, windows)[0])
+        for label, path, windows, args in subjects:  # warm: the first start loads Wine's DLLs
+            bench.stop(bench.start(path, windows, args)[0])
         for floor, windows in (("floor20", 20), ("floor", 1)):
-            starts[floor] = paired(bench, programs["OSSIO"], floors[floor], windows, options.pairs)
-        # All three at once for the rest: memory after start-up, then the idle stretch.
-        running = {label: bench.start(path, windows)[0] for label, path, windows in subjects}
+            starts[floor] = paired(bench, programs["OSSIO"], floors[floor], windows, floor_args[floor],
+                                   options.pairs)
+        # All four at once for the rest: memory after start-up, then the idle stretch.
+        running = {label: bench.start(path, windows, args)[0] for label, path, windows, args in subjects}
         time.sleep(0.5)  # the pictures drawn; the programs are idle from here on
         cpu0 = {label: cpu_ms(pid) for label, pid in running.items()}
         time.sleep(IDLE_SECONDS)  # the measured stretch itself
@@ -194,7 +200,7 @@ def main():
             rows[label]["rss"] = proc_field(pid, "status", {"VmRSS"})
             rows[label]["private"] = proc_field(pid, "smaps_rollup", {"Private_Clean", "Private_Dirty"})
             bench.stop(pid)
-        for label, path, _ in subjects:
+        for label, path, _, _ in subjects:
             rows[label]["size"] = os.path.getsize(path)
     finally:
         bench.end()

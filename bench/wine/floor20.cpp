@@ -1,11 +1,13 @@
 // The floor of the Windows benchmark for the program's inherent work: 20 borderless tool
-// windows with the character's sizes, outlines and pictures, made and shown one by one with
-// pending messages processed, then brought forward in bone order; the skull, made first, is
-// shown only in that pass, at its turn, last, as the program's start-up shows it. Plain Win32,
-// built as the programs are.
+// windows with the character's sizes, outlines and pictures, at the places the program stands
+// its bones, made and shown one by one with pending messages processed, then brought forward in
+// bone order; the skull, made first, is shown only in that pass, at its turn, last, as the
+// program's start-up shows it. Plain Win32, built as the programs are.
+//   floor20.exe X1 Y1 ... X20 Y20      each bone's place in pixels (bench/pose.py prints them)
 #include <windows.h>
 #undef RDH_RECTANGLES  // the model's constant of the same name and value
 
+#include <cwchar>
 #include <vector>
 
 #include "model/bone_catalogue.h"
@@ -69,7 +71,16 @@ void ProcessPending() {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+  std::vector<int> places;
+  for (wchar_t* at = commandLine; *at != L'\0';) {
+    wchar_t* end = nullptr;
+    const long value = std::wcstol(at, &end, 10);
+    if (end == at) break;
+    places.push_back(static_cast<int>(value));
+    at = end;
+  }
+  if (places.size() != 40) return 2;  // floor20.exe X1 Y1 ... X20 Y20
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = &BoneProcedure;
@@ -85,7 +96,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Bone& bone = bones[static_cast<std::size_t>(slot)];
     bone = {BitmapOf(picture), picture.width, picture.height};
     const HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"FloorBone", L"", WS_POPUP,
-                                        100 + 3 * slot, 100 + 2 * slot, picture.width,
+                                        places[2 * slot], places[2 * slot + 1], picture.width,
                                         picture.height, nullptr, nullptr, instance, nullptr);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&bone));
     const model::RegionRecord blockRecord = model::RegionEntry(slot);

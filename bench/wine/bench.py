@@ -34,6 +34,7 @@ import xvfb  # noqa: E402
 from wine_target import WineTarget  # noqa: E402
 
 IDLE_SECONDS = 10
+START_TIMEOUT = 60
 
 
 def build_startwatch():
@@ -92,14 +93,26 @@ class Bench:
     def start(self, program, windows, args=()):
         """Starts the program; returns (process id, milliseconds until `windows` of its windows
         were mapped, CPU milliseconds by then: the program's, Wine's own processes' in the
-        prefix and the X server's). Watched by startwatch, as MapNotify events."""
-        env = dict(self.wine.environment(), OSSIO_VIRTUAL_DISPLAY_PID=str(self.display_pid),
-                   STARTWATCH_SERVER_PIDS=" ".join(str(pid) for pid in self.wine_processes()))
-        result = subprocess.run([self.startwatch, str(windows), *self.wine.command(program, args)],
-                                cwd=os.path.dirname(program), env=env, stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL, check=True, timeout=120)
-        pid, ms, cpu, _ = result.stdout.split()
-        return int(pid), float(ms), float(cpu)
+        prefix and the X server's). Watched by startwatch, as MapNotify events. A start that
+        shows too few windows in START_TIMEOUT seconds (it happened once in a few hundred
+        starts of a loaded machine) is told, ended and made again, once."""
+        for attempt in (1, 2):
+            before = set(self.wine_processes())
+            env = dict(self.wine.environment(), OSSIO_VIRTUAL_DISPLAY_PID=str(self.display_pid),
+                       STARTWATCH_SERVER_PIDS=" ".join(str(pid) for pid in before))
+            try:
+                result = subprocess.run([self.startwatch, str(windows), *self.wine.command(program, args)],
+                                        cwd=os.path.dirname(program), env=env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, check=True, timeout=START_TIMEOUT)
+            except subprocess.TimeoutExpired:
+                print(f"{os.path.basename(program)} showed fewer than {windows} windows in "
+                      f"{START_TIMEOUT} s (attempt {attempt} of 2)", file=sys.stderr, flush=True)
+                for pid in set(self.wine_processes()) - before:  # the stuck start, nothing else
+                    self.stop(pid)
+                continue
+            pid, ms, cpu, _ = result.stdout.split()
+            return int(pid), float(ms), float(cpu)
+        raise RuntimeError(f"{program} did not show its windows")
 
     def wine_processes(self):
         """Wine's server and the programs Wine runs for itself in the bench's prefix."""

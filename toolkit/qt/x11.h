@@ -8,7 +8,8 @@ namespace toolkit::qt {
 
 // Sets _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER on the widget's native window.
 // Call before the first show(): the window manager reads the state when the window is mapped,
-// and Qt keeps states it does not manage itself.
+// and Qt keeps states it does not manage itself. Qt is not told of later changes to the
+// window's _NET_WM_STATE (it would read the property back after each).
 void KeepOutOfTaskBar(QWidget& window);
 
 // The keyboard focus never goes to the window: WM_HINTS input false and no WM_TAKE_FOCUS (the

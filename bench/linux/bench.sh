@@ -98,7 +98,10 @@ paired() {
   read -r cratio1 cq1_1 cq3_1 program_cpu_ms1 floor1_cpu_ms; } < <(paired 1 "$floor1")
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-wakeups() { awk '/^voluntary_ctxt_switches|^nonvoluntary_ctxt_switches/ { n += $2 } END { print n }' "/proc/$1/status"; }
+wakeups() {  # PID: context switches of all its threads (Qt reads X events in a thread of its own)
+  cat "/proc/$1"/task/*/status |
+    awk '/^voluntary_ctxt_switches|^nonvoluntary_ctxt_switches/ { n += $2 } END { print n }'
+}
 memory_kib() {  # PID FIELD...: the sum of the smaps_rollup fields
   local pid="$1"
   shift

@@ -11,7 +11,7 @@ floor, ...; wineserver already running), so that a noisy machine slows both alik
 the median of the per-pair ratios and the middle half of them, and the same for the CPU time
 spent by then (the program's, Wine's own processes' and the X server's), which waiting for a
 busy machine's CPU does not lengthen. Then resident and private memory after start-up, CPU used
-while idle for 10 s, and file sizes.
+and wake-ups while idle for 10 s, and file sizes.
 
   bench/wine/bench.py [--build DIR] [--pairs N]
 Builds the windows preset's programs and floors first unless --build names a finished build,
@@ -157,6 +157,15 @@ def proc_field(pid, name, fields):
     return total
 
 
+def wakeups(pid):
+    """Context switches of all the process's threads: each is a wake-up or a preemption."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        total += proc_field(f"{pid}/task/{task}", "status",
+                            {"voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"})
+    return total
+
+
 def cpu_ms(pid):
     with open(f"/proc/{pid}/stat") as f:
         parts = f.read().rsplit(")", 1)[1].split()
@@ -207,9 +216,11 @@ def main():
         running = {label: bench.start(path, windows, args)[0] for label, path, windows, args in subjects}
         time.sleep(0.5)  # the pictures drawn; the programs are idle from here on
         cpu0 = {label: cpu_ms(pid) for label, pid in running.items()}
+        wake0 = {label: wakeups(pid) for label, pid in running.items()}
         time.sleep(IDLE_SECONDS)  # the measured stretch itself
         for label, pid in running.items():
             rows[label]["idle"] = cpu_ms(pid) - cpu0[label]
+            rows[label]["wakeups"] = wakeups(pid) - wake0[label]
             rows[label]["rss"] = proc_field(pid, "status", {"VmRSS"})
             rows[label]["private"] = proc_field(pid, "smaps_rollup", {"Private_Clean", "Private_Dirty"})
             bench.stop(pid)
@@ -242,6 +253,7 @@ def main():
     row("resident memory (RSS), KiB", "rss")
     row("private memory, KiB", "private")
     row(f"CPU while idle {IDLE_SECONDS} s, ms", "idle")
+    row(f"wake-ups while idle {IDLE_SECONDS} s", "wakeups")
     row("program file, bytes", "size")
 
 

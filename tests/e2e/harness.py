@@ -9,7 +9,7 @@ import character as characters
 import settings_file
 import x11
 from waiting import START_TIMEOUT, STEP_TIMEOUT, wait_until
-from x11 import xdotool
+from x11 import host_pointer, xdotool
 
 BACKGROUND = (0, 96, 96)   # the desktop: a colour no bone picture uses
 COVER = (0, 0, 160)        # another program's window
@@ -195,8 +195,23 @@ class Instance:
         compositor passes the pointer on to Xwayland in its own time, and a press before that
         goes to what was under the pointer before."""
         xdotool("mousemove", x, y)
-        wait_until(lambda: self.stage.target.x.pointer() == (x, y) or (False, self.stage.target.x.pointer()),
-                   STEP_TIMEOUT, f"the pointer at {x}, {y}")
+        polls = 0
+        screen = None
+
+        def there():
+            nonlocal polls, screen
+            seen = self.stage.target.x.pointer()
+            if seen == (x, y):
+                return True
+            polls += 1
+            if polls % 20 == 0:
+                # A nested compositor has been seen to drop a motion under load and then keep
+                # its pointer where it was: a hand that sees that moves again.
+                screen = host_pointer()
+                xdotool("mousemove", x + 1, y)
+                xdotool("mousemove", x, y)
+            return False, f"{seen} on the programs' display" + (f", {screen} on the screen" if screen else "")
+        wait_until(there, STEP_TIMEOUT, f"the pointer at {x}, {y}")
 
     def click(self, bone, button=1, keys=()):
         x, y = self.point_on(bone)

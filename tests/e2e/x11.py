@@ -407,6 +407,15 @@ def xdotool(*arguments):
     subprocess.run(["xdotool", *map(str, arguments)], check=True)
 
 
+def host_pointer():
+    """Where the screen's own server has the pointer (the display input goes to, which under a
+    nested compositor is not the programs' one)."""
+    out = subprocess.run(["xdotool", "getmouselocation", "--shell"], check=True, capture_output=True,
+                         text=True).stdout
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values["X"]), int(values["Y"])
+
+
 class Shot:
     """A screenshot: raw RGB bytes, row by row from the top, and the PPM they came in."""
 

@@ -53,9 +53,11 @@ read -r -a places < <(python3 bench/pose.py "$character")
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 
+# The fields of /proc/PID/stat after the program's name, which may hold blanks and brackets.
+stat_fields() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null; }
 # ended PID: the process is gone or only a zombie is left (startwatch has gone: whoever
 # inherited the process reaps it in its own time).
-ended() { [ ! -e "/proc/$1" ] || [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" = Z ]; }
+ended() { [ ! -e "/proc/$1" ] || [ "$(stat_fields "$1" | awk '{ print $1 }')" = Z ]; }
 
 # stop PID: the platform's own ending (SIGTERM), then wait until the process has ended.
 stop() {
@@ -97,7 +99,7 @@ paired() {
 { read -r ratio1 q1_1 q3_1 program_ms1 floor1_ms
   read -r cratio1 cq1_1 cq3_1 program_cpu_ms1 floor1_cpu_ms; } < <(paired 1 "$floor1")
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+cpu_ticks() { stat_fields "$1" | awk '{ print $12 + $13 }'; }
 wakeups() {  # PID: context switches of all its threads (Qt reads X events in a thread of its own)
   cat "/proc/$1"/task/*/status |
     awk '/^voluntary_ctxt_switches|^nonvoluntary_ctxt_switches/ { n += $2 } END { print n }'

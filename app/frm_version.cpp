@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/bone_catalogue.h"
+#include "version_texts.h"
 
 namespace app {
 
@@ -18,7 +19,7 @@ toolkit::DialogLayout VersionDialogLayout() {
       // the version
       {{1515, 525, 1515, 285}, "Version " OSSIO_VERSION, {"Times New Roman", 9.75, true, false}},
       // the maker's notice, in the dialog's default font
-      {{780, 930, 2775, 225}, "© 2026 ほねほね工房", {}},
+      {{780, 930, 2775, 225}, OSSIO_NOTICE, {}},
   };
   // The separator: three lines running past both edges.
   dialog.lines = {

@@ -2,7 +2,7 @@
 """Runs the end-to-end scenarios against the real programs in a virtual X display of its own.
 
   run_e2e.py --target wine|wine-openbox|wine-unmanaged --program OSSIO=OSSIO.exe \
-             --program OSSIA=OSSIA.exe --probe probe.exe --work DIR \
+             --program OSSIA=OSSIA.exe --probe probe.exe --version VERSION --work DIR \
              [--only NAME]... [--skip NAME]... [--repeat N]
   run_e2e.py --target linux|linux-openbox|linux-mutter|linux-xfwm4|linux-kwin| \
              linux-mutter-wayland|linux-kwin-wayland \
@@ -70,6 +70,7 @@ def main():
     parser.add_argument("--target", required=True, choices=sorted(TARGETS))
     parser.add_argument("--program", action="append", default=[], help="CHARACTER=path")
     parser.add_argument("--probe")
+    parser.add_argument("--version", help="the programs' version, which the version dialog shows")
     parser.add_argument("--work", required=True)
     parser.add_argument("--prefix", help="the Wine prefix (default: WORK/prefix)")
     parser.add_argument("--shots", help="where screenshots go (default: WORK/shots)")
@@ -112,6 +113,7 @@ def main():
         os.environ["DISPLAY"] = display.name  # xdotool and ImageMagick follow it
         screen = harness.Screen(display.width, display.height, shots)
         target = make_target(options, display.name)
+        target.version = options.version
         target.x.set_root_colour(harness.BACKGROUND)
         if options.table == "dpi":
             table = dpi_scenarios.SCENARIOS

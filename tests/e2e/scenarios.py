@@ -324,7 +324,9 @@ def version_dialog(stage):
         expect(seen in (details["rect"], details["client"]),
                f"the X window {seen} is neither the frame {details['rect']} nor the client area {details['client']}")
         texts = [c["text"] for c in details["controls"]]
-        expect(stage.character.name in texts and "Version 1.0.0" in texts and "OK" in texts, f"dialog texts {texts}")
+        expect(stage.target.version, "the programs' version is not known (run_e2e.py --version)")
+        expect(stage.character.name in texts and f"Version {stage.target.version}" in texts and "OK" in texts,
+               f"dialog texts {texts}")
         expect([c["text"] for c in details["controls"] if c["tabstop"]] == ["OK"], "OK is not the only tab stop")
         expect(details["focus"] == "OK", f"the focus is on {details['focus']!r}")
         expect(details["bones_enabled"] == 0 and details["bones_disabled"] == 20, f"bones not disabled: {details}")

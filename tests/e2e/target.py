@@ -44,6 +44,8 @@ class Target(abc.ABC):
     dialog_frame_drawn = False
     # The target's own scenarios, run besides the shared table: (scenario, characters).
     scenarios = ()
+    # The programs' version as the build has it (project() in CMakeLists.txt), if given.
+    version = None
 
     def __init__(self, display, programs):
         self.display = display  # the X display's name, ":N"

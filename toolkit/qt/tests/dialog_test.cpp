@@ -18,7 +18,7 @@ DialogLayout Layout() {
   layout.icon = {180, 210, 480, 480};
   layout.labels = {
       {{735, 195, 2400, 285}, "OSSIO", {"ＭＳ Ｐ明朝", 11.25, true, true}},
-      {{1515, 525, 1515, 285}, "Version 1.0.0", {"Times New Roman", 9.75, true, false}},
+      {{1515, 525, 1515, 285}, "Version " OSSIO_VERSION, {"Times New Roman", 9.75, true, false}},
       {{780, 930, 2775, 225}, "notice", {}},
   };
   layout.lines = {{-135, 870, 10330, 870, 0xFFFFFF, 1}, {-45, 885, 10330, 885, std::nullopt, 2}};
@@ -64,7 +64,7 @@ TEST(VersionDialog, AtADisplaysDpiTheLayoutIsItsTwipsInThatDpisPixels) {
 TEST(VersionDialog, PlacesEachLabelWithItsTextAndFont) {
   VersionDialog dialog(Layout(), QPixmap());
   QLabel* title = LabelWithText(dialog, "OSSIO");
-  QLabel* version = LabelWithText(dialog, "Version 1.0.0");
+  QLabel* version = LabelWithText(dialog, "Version " OSSIO_VERSION);
   QLabel* notice = LabelWithText(dialog, "notice");
   ASSERT_TRUE(title && version && notice);
   EXPECT_EQ(title->geometry(), QRect(49, 13, 160, 19));

@@ -19,6 +19,11 @@ struct VersionResource {
   VS_FIXEDFILEINFO fixed{};
   std::string fileVersion;
   std::string productVersion;
+  std::string productName;
+  std::string fileDescription;
+  std::string originalFilename;
+  std::string companyName;
+  std::string legalCopyright;
 };
 
 std::optional<VersionResource> ReadVersionResource(const wchar_t* program) {
@@ -53,20 +58,33 @@ std::optional<VersionResource> ReadVersionResource(const wchar_t* program) {
   };
   resource.fileVersion = text(L"FileVersion");
   resource.productVersion = text(L"ProductVersion");
+  resource.productName = text(L"ProductName");
+  resource.fileDescription = text(L"FileDescription");
+  resource.originalFilename = text(L"OriginalFilename");
+  resource.companyName = text(L"CompanyName");
+  resource.legalCopyright = text(L"LegalCopyright");
   return resource;
 }
 
-std::string DialogVersionLine() {
+std::string DialogLine(const char* beginning) {
   for (const toolkit::DialogLabel& label : app::VersionDialogLayout().labels) {
-    if (label.text.rfind("Version ", 0) == 0) return label.text;
+    if (label.text.rfind(beginning, 0) == 0) return label.text;
   }
   return {};
 }
 
+// The file's name without its folder and with its extension: "OSSIO.exe".
+std::string FileName(const wchar_t* path) {
+  std::wstring name = path;
+  name.erase(0, name.find_last_of(L"\\/") + 1);
+  return Narrow(name.c_str());
+}
+
 TEST(VersionResource, EachProgramCarriesTheBuildsVersionAsTheDialogShowsIt) {
-  unsigned major = 0, minor = 0, patch = 0;
-  ASSERT_EQ(std::sscanf(OSSIO_VERSION, "%u.%u.%u", &major, &minor, &patch), 3);
-  const std::string dialogLine = DialogVersionLine();
+  // project()'s version has two to four numbers; the missing ones are 0.
+  unsigned major = 0, minor = 0, patch = 0, tweak = 0;
+  ASSERT_GE(std::sscanf(OSSIO_VERSION, "%u.%u.%u.%u", &major, &minor, &patch, &tweak), 2);
+  const std::string dialogLine = DialogLine("Version ");
   EXPECT_EQ(dialogLine, "Version " OSSIO_VERSION);
 
   for (const wchar_t* program : {TEST_PROGRAM_FILES}) {
@@ -77,9 +95,30 @@ TEST(VersionResource, EachProgramCarriesTheBuildsVersionAsTheDialogShowsIt) {
     EXPECT_EQ(resource->productVersion, OSSIO_VERSION);
     EXPECT_EQ("Version " + resource->fileVersion, dialogLine);
     EXPECT_EQ(resource->fixed.dwFileVersionMS, static_cast<DWORD>(MAKELONG(minor, major)));
-    EXPECT_EQ(resource->fixed.dwFileVersionLS, static_cast<DWORD>(MAKELONG(0, patch)));
+    EXPECT_EQ(resource->fixed.dwFileVersionLS, static_cast<DWORD>(MAKELONG(tweak, patch)));
     EXPECT_EQ(resource->fixed.dwProductVersionMS, resource->fixed.dwFileVersionMS);
     EXPECT_EQ(resource->fixed.dwProductVersionLS, resource->fixed.dwFileVersionLS);
+  }
+}
+
+// Explorer's file properties and the task manager name the program, its maker and its notice
+// as the dialog does.
+TEST(VersionResource, EachProgramNamesItselfItsMakerAndTheDialogsNotice) {
+  const std::string notice = DialogLine("© ");
+  ASSERT_FALSE(notice.empty()) << "no notice line in the dialog";
+  for (const wchar_t* program : {TEST_PROGRAM_FILES}) {
+    SCOPED_TRACE(Narrow(program));
+    const std::optional<VersionResource> resource = ReadVersionResource(program);
+    ASSERT_TRUE(resource) << "no version resource";
+    const std::string file = FileName(program);
+    const std::string name = file.substr(0, file.rfind('.'));
+    EXPECT_EQ(resource->originalFilename, file);
+    EXPECT_EQ(resource->productName, name);
+    EXPECT_EQ(resource->fileDescription.rfind(name + " ", 0), 0u) << resource->fileDescription;
+    EXPECT_GT(resource->fileDescription.size(), name.size() + 1);
+    EXPECT_EQ(resource->legalCopyright, notice);
+    ASSERT_FALSE(resource->companyName.empty());
+    EXPECT_TRUE(notice.ends_with(" " + resource->companyName)) << resource->companyName;
   }
 }
 

@@ -108,15 +108,20 @@ def differences(expected, shot, limit=8):
     return count, first
 
 
+def most_common_colour(shot, x, y, width, height):
+    """A rectangle's background: the colour most of its pixels have."""
+    colours = {}
+    for row in range(y, y + height):
+        for column in range(x, x + width):
+            colours[shot.at(column, row)] = colours.get(shot.at(column, row), 0) + 1
+    return max(colours, key=colours.get)
+
+
 def menu_row_spans(shot, window):
     """The menu's rows from its picture, top first: [kind, first y, last y], kind "text" for an
     item and "line" for a separator."""
     x0, x1 = window.x + 3, window.x + window.width - 3
-    colours = {}
-    for y in range(window.y, window.y + window.height):
-        for x in range(x0, x1):
-            colours[shot.at(x, y)] = colours.get(shot.at(x, y), 0) + 1
-    background = max(colours, key=colours.get)
+    background = most_common_colour(shot, x0, window.y, x1 - x0, window.height)
     kinds = []
     for y in range(window.y + 2, window.y + window.height - 2):
         row = [shot.at(x, y) for x in range(x0, x1)]
@@ -132,6 +137,25 @@ def menu_row_spans(shot, window):
         elif kind:
             kinds[-1][2] = y
     return kinds
+
+
+def text_in_label(shot, rect):
+    """Where a label's text stands in its picture: the bands of rows holding ink (a colour
+    other than the label's own background, its most common one), top first as
+    [first y, last y], and the last column that holds ink (None without any)."""
+    x, y, width, height = rect
+    background = most_common_colour(shot, x, y, width, height)
+    bands, right = [], None
+    for row in range(y, y + height):
+        inked = [column for column in range(x, x + width) if shot.at(column, row) != background]
+        if not inked:
+            continue
+        right = max(inked[-1], right if right is not None else inked[-1])
+        if bands and bands[-1][1] == row - 1:
+            bands[-1][1] = row
+        else:
+            bands.append([row, row])
+    return bands, right
 
 
 class Instance:

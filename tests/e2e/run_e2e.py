@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the end-to-end scenarios against the real programs in a virtual X display of its own.
 
-  run_e2e.py --target wine|wine-openbox|wine-unmanaged --program OSSIO=OSSIO.exe \
+  run_e2e.py --target wine|wine-openbox|wine-unmanaged|wine-system-fonts --program OSSIO=OSSIO.exe \
              --program OSSIA=OSSIA.exe --probe probe.exe --version VERSION --work DIR \
              [--only NAME]... [--skip NAME]... [--repeat N]
   run_e2e.py --target linux|linux-openbox|linux-mutter|linux-xfwm4|linux-kwin| \
@@ -28,10 +28,10 @@ import scenarios
 import xvfb
 from linux_target import (KwinLinuxTarget, KwinWaylandLinuxTarget, LinuxTarget, MutterLinuxTarget,
                           MutterWaylandLinuxTarget, OpenboxLinuxTarget, Xfwm4LinuxTarget)
-from wine_target import OpenboxWineTarget, UnmanagedWineTarget, WineTarget
+from wine_target import OpenboxWineTarget, SystemFontsWineTarget, UnmanagedWineTarget, WineTarget
 
-TARGETS = {cls.name: cls for cls in (WineTarget, UnmanagedWineTarget, OpenboxWineTarget,
-                                      LinuxTarget, OpenboxLinuxTarget, Xfwm4LinuxTarget,
+TARGETS = {cls.name: cls for cls in (WineTarget, UnmanagedWineTarget, SystemFontsWineTarget,
+                                      OpenboxWineTarget, LinuxTarget, OpenboxLinuxTarget, Xfwm4LinuxTarget,
                                       MutterLinuxTarget, KwinLinuxTarget, MutterWaylandLinuxTarget,
                                       KwinWaylandLinuxTarget)}
 

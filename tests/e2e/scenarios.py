@@ -10,7 +10,7 @@ import subprocess
 import character as characters
 import settings_file
 from character import SKULL
-from harness import DIALOG_CAPTION, composite, differences, expect, menu_row_spans
+from harness import DIALOG_CAPTION, composite, differences, expect, menu_row_spans, text_in_label
 from waiting import STEP_TIMEOUT, wait_until
 from x11 import xdotool
 
@@ -319,10 +319,26 @@ def version_dialog(stage):
     expect(abs(centre[0] - screen_centre[0]) <= 1 and abs(centre[1] - screen_centre[1]) <= 1,
            f"the dialog is not centred: {frame} ({dialog})")
     stage.park_pointer()
-    stage.screenshot("version")
+    shot = stage.screenshot("version")
     if details is not None:
         expect(seen in (details["rect"], details["client"]),
                f"the X window {seen} is neither the frame {details['rect']} nor the client area {details['client']}")
+        # Whatever face the system gives for the one designed, each label shows its text whole:
+        # one line (a wrapped one shows the top of its second line below), not cut at the right
+        # (where a label reaches under the OK button or past the client area, up to them).
+        client = details["client"]
+        for label in (c for c in details["controls"] if c["class"].lower() == "static"):
+            x, y, width, height = label["rect"]
+            width = min(width, client[0] + client[2] - x)
+            height = min(height, client[1] + client[3] - y)
+            for other in details["controls"]:
+                ox, oy, _, oh = other["rect"]
+                if other is not label and x < ox < x + width and oy < y + height and y < oy + oh:
+                    width = ox - x
+            bands, right = text_in_label(shot, [x, y, width, height])
+            expect(len(bands) == 1, f"the label {label['text']!r} shows {len(bands)} lines of text: {bands}")
+            expect(right is not None and right < x + width - 1,
+                   f"the label {label['text']!r} is cut at its right edge ({label['rect']})")
         texts = [c["text"] for c in details["controls"]]
         expect(stage.target.version, "the programs' version is not known (run_e2e.py --version)")
         expect(stage.character.name in texts and f"Version {stage.target.version}" in texts and "OK" in texts,

@@ -9,24 +9,33 @@
 #                caption button itself;
 #   --headless   Wine's null display driver, so that programs with windows (the toolkit's unit
 #                tests) run without any X display; no window is handed to a window manager
-#                either (Wine would wait for one on every window it hides).
+#                either (Wine would wait for one on every window it hides);
+# and besides, --system-fonts: Times New Roman left to Wine's own font choice, as a fresh
+# prefix (or a Windows without that font) has it.
 # A prefix keeps the settings it was made with; asked for with others, it is made again.
 # The prefix is made under the Japanese locale (Wine takes code page 932 from it; a prefix
 # made under another locale keeps showing empty boxes for Japanese text), without Mono,
-# Gecko or desktop menu entries, and shows Times New Roman with its metric twin Liberation
-# Serif.
+# Gecko or desktop menu entries, and, unless asked for the system's fonts, shows Times New
+# Roman with its metric twin Liberation Serif.
 set -eu
 
 settings=default
-case "${1:-}" in
-  --headless) settings=headless; shift ;;
-  --unmanaged) settings=unmanaged; shift ;;
-esac
+fonts=replaced
+while :; do
+  case "${1:-}" in
+    --headless) settings=headless; shift ;;
+    --unmanaged) settings=unmanaged; shift ;;
+    --system-fonts) fonts=system; shift ;;
+    *) break ;;
+  esac
+done
 if [ "$#" -lt 2 ]; then
-  echo "usage: $0 [--unmanaged|--headless] PREFIX PROGRAM [ARGUMENT...]" \
-       "| $0 [--unmanaged|--headless] PREFIX --init" >&2
+  echo "usage: $0 [--unmanaged|--headless] [--system-fonts] PREFIX PROGRAM [ARGUMENT...]" \
+       "| $0 [--unmanaged|--headless] [--system-fonts] PREFIX --init" >&2
   exit 2
 fi
+made="$settings"
+[ "$fonts" = replaced ] || made="$settings system-fonts"
 prefix="$1"
 shift
 
@@ -42,11 +51,13 @@ mkdir -p "$(dirname "$prefix")"
 (
   # One creator at a time; the others wait and then find it made.
   flock 9
-  if [ "$(cat "$prefix/.made" 2>/dev/null || true)" != "$settings" ]; then
+  if [ "$(cat "$prefix/.made" 2>/dev/null || true)" != "$made" ]; then
     rm -rf "$prefix"
     DISPLAY= "$wine" wineboot --init >/dev/null 2>&1
-    DISPLAY= "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' \
-      /d 'Liberation Serif' /f >/dev/null 2>&1
+    if [ "$fonts" = replaced ]; then
+      DISPLAY= "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' \
+        /d 'Liberation Serif' /f >/dev/null 2>&1
+    fi
     if [ "$settings" != default ]; then
       DISPLAY= "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     fi
@@ -54,7 +65,7 @@ mkdir -p "$(dirname "$prefix")"
       DISPLAY= "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
     fi
     wineserver -w
-    echo "$settings" > "$prefix/.made"
+    echo "$made" > "$prefix/.made"
   fi
 ) 9>"$prefix.lock"
 

@@ -1,6 +1,6 @@
 """OSSIO.exe and OSSIA.exe under Wine as a target of the scenarios: with the X11 driver's default
-settings (no window manager, or openbox), or with no window handed to a window manager. Each
-variant runs in a prefix of its own, made once and reused."""
+settings (no window manager, or openbox), or with no window handed to a window manager (and
+Wine's own fonts). Each variant runs in a prefix of its own, made once and reused."""
 
 import json
 import os
@@ -129,6 +129,15 @@ class UnmanagedWineTarget(WineTarget):
 
     def dialog_barrier(self, stage, instance, dialog):
         return title_bar_barrier(instance, dialog)
+
+
+class SystemFontsWineTarget(UnmanagedWineTarget):
+    """As wine-unmanaged, with Times New Roman left to Wine's own choice of a font, as a fresh
+    prefix has it (a Japanese Windows substitutes it too): the dialog's texts must fit all the
+    same."""
+
+    name = "wine-system-fonts"
+    settings = ("--unmanaged", "--system-fonts")
 
 
 class OpenboxWineTarget(WineTarget):

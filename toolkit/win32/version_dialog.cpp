@@ -1,6 +1,7 @@
 #include "toolkit/win32/version_dialog.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -90,15 +91,40 @@ INT_PTR LayoutDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
   }
 }
 
-HFONT LayoutDialog::FontOf(const DialogFont& font) {
-  if (font.face.empty()) return defaultFont_.Get();
-  LOGFONTW logFont{};
-  logFont.lfHeight = FontHeight(font.points, dpi_);
-  logFont.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
-  logFont.lfCharSet = font.japaneseCharset ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
-  const std::wstring face = Widen(font.face);
-  face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
-  fonts_.emplace_back(CreateFontIndirectW(&logFont));
+HFONT LayoutDialog::FontOf(const DialogLabel& label, const LOGFONTW& defaultFont) {
+  LOGFONTW logFont = defaultFont;
+  if (!label.font.face.empty()) {
+    logFont = {};
+    logFont.lfHeight = FontHeight(label.font.points, dpi_);
+    logFont.lfWeight = label.font.bold ? FW_BOLD : FW_NORMAL;
+    logFont.lfCharSet = label.font.japaneseCharset ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
+    const std::wstring face = Widen(label.font.face);
+    face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
+  }
+  // The system gives another face for one it lacks ("Times New Roman" in a Wine prefix), which
+  // may be wider: the text is then drawn a pixel smaller at a time until it fits its label,
+  // since the static control would wrap it and show only its first words. Fitting: one line
+  // no wider than the label, its baseline inside it (as designed, the line's descent may
+  // reach below).
+  const RECT place = PixelsOf(label.place, dpi_);
+  const std::wstring text = Widen(label.text);
+  UniqueDC measure(CreateCompatibleDC(nullptr));
+  UniqueFont font(CreateFontIndirectW(&logFont));
+  while (font && measure && std::abs(logFont.lfHeight) > 1) {
+    SelectionScope selected(measure.Get(), font.Get());
+    RECT extent{0, 0, 0, 0};
+    DrawTextW(measure.Get(), text.c_str(), static_cast<int>(text.size()), &extent,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(measure.Get(), &metrics);
+    if (extent.right <= place.right - place.left && metrics.tmAscent <= place.bottom - place.top) {
+      break;
+    }
+    logFont.lfHeight += logFont.lfHeight < 0 ? 1 : -1;
+    logFont.lfWidth = 0;
+    font.Reset(CreateFontIndirectW(&logFont));
+  }
+  fonts_.push_back(std::move(font));
   return fonts_.back().Get();
 }
 
@@ -128,7 +154,7 @@ void LayoutDialog::OnInitDialog() {
         0, L"STATIC", Widen(label.text).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
         place.left, place.top, place.right - place.left, place.bottom - place.top, dialog_, nullptr,
         instance, nullptr);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(label.font)), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(label, defaultFont)), FALSE);
   }
   const RECT ok = PixelsOf(layout_.okButton, dpi_);
   const HWND button =

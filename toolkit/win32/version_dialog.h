@@ -24,7 +24,8 @@ class LayoutDialog {
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnInitDialog();
   void OnPaint();
-  HFONT FontOf(const DialogFont& font);
+  // The label's font, made smaller where the system's face for it would not fit its text.
+  HFONT FontOf(const DialogLabel& label, const LOGFONTW& defaultFont);
 
   const DialogLayout& layout_;
   HICON icon_;

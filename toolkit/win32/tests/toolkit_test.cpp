@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/frm_version.h"
 #include "model/outline_record.h"
+#include "toolkit/twips.h"
 #include "toolkit/win32/bone_window.h"
+#include "toolkit/win32/dpi.h"
 #include "toolkit/win32/wide_text.h"
 #include "toolkit/win32/win32_toolkit.h"
 
@@ -167,6 +171,109 @@ TEST(Win32ToolkitTest, AfterTheDialogTheForegroundIsTheUsersAgainNeverTheHiddenW
   SetForegroundWindow(program);
   ShowAndCloseTheDialog(toolkit);
   EXPECT_NE(GetForegroundWindow(), program);
+}
+
+// A label of the open dialog as the user sees it: where it stands, and how its text is laid out
+// in its own font.
+struct SeenLabel {
+  std::wstring text;
+  RECT place{};  // in the dialog's client area
+  LONG fontHeight = 0;  // the character height in pixels
+  int lines = 0;        // as the static control breaks the text
+  LONG width = 0;       // of the text on one line
+  LONG ascent = 0;
+};
+std::vector<SeenLabel> seenLabels;
+
+void CALLBACK LookAtTheLabels(HWND, UINT, UINT_PTR timer, DWORD) {
+  const HWND dialog = FindWindowW(nullptr, L"バージョン情報");
+  if (!dialog || !IsWindowVisible(dialog)) return;
+  KillTimer(nullptr, timer);
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 16);
+    if (std::wstring(className) != L"Static") continue;
+    SeenLabel label;
+    wchar_t text[128] = {};
+    GetWindowTextW(child, text, 128);
+    label.text = text;
+    GetWindowRect(child, &label.place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&label.place), 2);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+    LOGFONTW logFont{};
+    GetObjectW(font, sizeof(logFont), &logFont);
+    const HDC dc = GetDC(child);
+    const HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    label.fontHeight = logFont.lfHeight < 0 ? -logFont.lfHeight : metrics.tmHeight - metrics.tmInternalLeading;
+    label.ascent = metrics.tmAscent;
+    RECT broken{0, 0, label.place.right - label.place.left, 0};
+    DrawTextW(dc, text, -1, &broken, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    label.lines = static_cast<int>(broken.bottom / metrics.tmHeight);
+    RECT line{0, 0, 0, 0};
+    DrawTextW(dc, text, -1, &line, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    label.width = line.right;
+    SelectObject(dc, old);
+    ReleaseDC(child, dc);
+    seenLabels.push_back(label);
+  }
+  PostMessageW(dialog, WM_CLOSE, 0, 0);
+}
+
+std::vector<SeenLabel> LabelsOfTheOpenDialog(const DialogLayout& layout) {
+  Win32Toolkit toolkit;
+  seenLabels.clear();
+  SetTimer(nullptr, 0, 10, &LookAtTheLabels);
+  toolkit.ShowModalDialog(layout);
+  return seenLabels;
+}
+
+// The design place at the dialog's DPI, the system's.
+RECT DesignPixels(const TwipsRect& place) {
+  const int dpi = static_cast<int>(SystemDpi());
+  return {ToPixelsAtDpi(place.left, dpi), ToPixelsAtDpi(place.top, dpi),
+          ToPixelsAtDpi(place.left + place.width, dpi), ToPixelsAtDpi(place.top + place.height, dpi)};
+}
+
+bool operator==(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+
+// The system's face for one it lacks may be wider than the one designed for: the text stays
+// whole on one line in its label, which keeps its place.
+void ExpectEveryLabelShowsItsWholeText(const DialogLayout& layout, const std::vector<SeenLabel>& seen) {
+  ASSERT_EQ(seen.size(), layout.labels.size());
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(layout.labels[i].text);
+    const RECT& place = seen[i].place;
+    EXPECT_EQ(seen[i].text, Widen(layout.labels[i].text));
+    EXPECT_TRUE(place == DesignPixels(layout.labels[i].place));
+    EXPECT_EQ(seen[i].lines, 1);
+    EXPECT_LE(seen[i].width, place.right - place.left);
+    EXPECT_LE(seen[i].ascent, place.bottom - place.top);
+  }
+}
+
+TEST(Win32ToolkitTest, TheVersionDialogShowsEachLabelWholeOnOneLineAtItsPlace) {
+  const DialogLayout layout = app::VersionDialogLayout();
+  ExpectEveryLabelShowsItsWholeText(layout, LabelsOfTheOpenDialog(layout));
+}
+
+TEST(Win32ToolkitTest, ALabelsFontIsMadeSmallerOnlyWhereItsTextWouldNotFit) {
+  DialogLayout layout = VersionLikeLayout();
+  layout.labels = {
+      // a face no system has, too large for its label
+      {{1515, 525, 1515, 285}, "Version 10.20.30", {"No Such Face At All", 20, true, false}},
+      // the same face with room to spare
+      {{735, 195, 2400, 600}, "A", {"No Such Face At All", 9.75, true, false}},
+      // the dialog's own font, too wide
+      {{780, 930, 600, 225}, "a notice far too long for its label", {}},
+  };
+  const std::vector<SeenLabel> seen = LabelsOfTheOpenDialog(layout);
+  ExpectEveryLabelShowsItsWholeText(layout, seen);
+  ASSERT_EQ(seen.size(), 3u);
+  const double dpi = SystemDpi();
+  EXPECT_LT(seen[0].fontHeight, std::lround(20 * dpi / 72));
+  EXPECT_EQ(seen[1].fontHeight, std::lround(9.75 * dpi / 72));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "toolkit/qt/version_dialog.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -17,6 +18,27 @@ QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), qs
 QRect PixelRect(const TwipsRect& place, int dpi) {
   return QRect(ToPixelsAtDpi(place.left, dpi), ToPixelsAtDpi(place.top, dpi),
                ToPixelsAtDpi(place.width, dpi), ToPixelsAtDpi(place.height, dpi));
+}
+
+// The system gives another face for one it lacks ("Times New Roman" without Liberation
+// Serif), which may be wider: the text is then drawn a quarter point smaller at a time until
+// it fits its label, which would cut it. Fitting: one line no wider than the label, its
+// baseline inside it (as designed, the line's descent may reach below).
+QFont FittedFont(QFont font, const QString& text, const QSize& box) {
+  const auto fits = [&] {
+    const QFontMetricsF metrics(font);
+    return metrics.horizontalAdvance(text) <= box.width() && metrics.ascent() <= box.height();
+  };
+  while (!fits()) {
+    if (font.pointSizeF() > 1.25) {
+      font.setPointSizeF(font.pointSizeF() - 0.25);
+    } else if (font.pixelSize() > 1) {
+      font.setPixelSize(font.pixelSize() - 1);
+    } else {
+      break;
+    }
+  }
+  return font;
 }
 
 }  // namespace
@@ -54,7 +76,8 @@ VersionDialog::VersionDialog(const DialogLayout& layout, const QPixmap& icon, in
     auto* label = new QLabel(Utf8(design.text), this);
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(PixelRect(design.place, dpi));
-    label->setFont(DialogFontOf(design.font, font(), fontFactor));
+    label->setFont(FittedFont(DialogFontOf(design.font, font(), fontFactor), label->text(),
+                              label->size()));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setAutoFillBackground(true);  // opaque, in the dialog's own colour
   }

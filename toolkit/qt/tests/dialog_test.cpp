@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -76,6 +77,42 @@ TEST(VersionDialog, PlacesEachLabelWithItsTextAndFont) {
   EXPECT_EQ(version->font().families().value(0), QStringLiteral("Times New Roman"));
   EXPECT_FALSE(notice->font().bold());
   EXPECT_TRUE(title->autoFillBackground());  // opaque labels
+}
+
+// A label's text on one line no wider than the label, its baseline inside it.
+bool ShowsItsTextWhole(const QLabel& label) {
+  const QFontMetricsF metrics(label.font());
+  return metrics.horizontalAdvance(label.text()) <= label.width() &&
+         metrics.ascent() <= label.height();
+}
+
+// The system's face for one it lacks may be wider than the one designed for: the text stays
+// whole in its label, which keeps its place; a text that fits keeps its size.
+TEST(VersionDialog, ALabelsFontIsMadeSmallerOnlyWhereItsTextWouldNotFit) {
+  DialogLayout layout = Layout();
+  layout.labels = {
+      {{1515, 525, 1515, 285}, "Version 10.20.30", {"No Such Face At All", 20, true, false}},
+      {{735, 195, 2400, 600}, "A", {"No Such Face At All", 9.75, true, false}},
+      {{780, 930, 600, 225}, "a notice far too long for its label", {}},
+  };
+  VersionDialog dialog(layout, QPixmap());
+  const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 3);
+  for (const QLabel* label : labels) {
+    SCOPED_TRACE(label->text().toStdString());
+    EXPECT_TRUE(ShowsItsTextWhole(*label));
+  }
+  EXPECT_LT(LabelWithText(dialog, "Version 10.20.30")->font().pointSizeF(), 20);
+  EXPECT_EQ(LabelWithText(dialog, "Version 10.20.30")->geometry(), QRect(101, 35, 101, 19));
+  EXPECT_DOUBLE_EQ(LabelWithText(dialog, "A")->font().pointSizeF(), 9.75);
+}
+
+TEST(VersionDialog, EachLabelOfTheDesignShowsItsTextWhole) {
+  VersionDialog dialog(Layout(), QPixmap());
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+    SCOPED_TRACE(label->text().toStdString());
+    EXPECT_TRUE(ShowsItsTextWhole(*label));
+  }
 }
 
 TEST(VersionDialog, OkIsTheDefaultButtonAndHasTheFocus) {

@@ -83,6 +83,10 @@ class Character:
     def shipped_pose_file(self):
         return os.path.join(self.folder, f"{self.name}.ini")
 
+    def icon(self, size):
+        """The program's icon as drawn for size x size pixels, None where it has no such image."""
+        return bmp.read_icon_image(os.path.join(self.folder, f"{self.name}.ico"), size)
+
 
 def setting(sections, bone, key):
     """The integer stored for a bone, or None."""

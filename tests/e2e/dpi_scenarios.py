@@ -7,13 +7,14 @@ import os
 
 import settings_file
 from character import SKULL, to_pixels, to_twips
-from harness import DIALOG_CAPTION, expect
+from harness import DIALOG_CAPTION, expect, most_common_colour
 from scenarios import BOTH, dialog_closed, open_dialog, settle_screen
 from waiting import STEP_TIMEOUT, wait_until
 from x11 import xdotool
 
-# The version dialog's client area in twips.
+# The version dialog's client area in twips, and its icon's place: left, top and side.
 DIALOG_CLIENT = (3945, 1125)
+ICON_PLACE = (180, 210, 480)
 
 
 def half_even(numerator, denominator):
@@ -38,15 +39,25 @@ def the_figure_stands_at_the_displays_scale(stage):
 
 def the_version_dialog_keeps_its_size_in_inches(stage):
     """The dialog's client area is its twips at the display's DPI: twice as many pixels at 192
-    DPI as at 96."""
+    DPI as at 96; its icon is the program's drawn for that size, pixel for pixel (the drawing
+    for 48 pixels at 144 DPI, not the 32 one stretched)."""
     instance = stage.start()
     dialog = open_dialog(instance)
     expected = tuple(half_even(t * stage.dpi, 1440) for t in DIALOG_CLIENT)
     details = stage.target.dialog_details(instance.running, DIALOG_CAPTION)
-    client = tuple(details["client"][2:]) if details is not None else (dialog.width, dialog.height)
+    client = details["client"] if details is not None else [dialog.x, dialog.y, dialog.width, dialog.height]
     stage.park_pointer()
-    stage.screenshot(f"version-{stage.dpi}dpi")
-    expect(client == expected, f"the dialog's client area is {client}, expected {expected} at {stage.dpi} DPI")
+    shot = stage.screenshot(f"version-{stage.dpi}dpi")
+    expect(tuple(client[2:]) == expected,
+           f"the dialog's client area is {client[2:]}, expected {expected} at {stage.dpi} DPI")
+    left, top, side = (half_even(t * stage.dpi, 1440) for t in ICON_PLACE)
+    icon = stage.character.icon(side)
+    expect(icon is not None, f"the program's icon has no {side} px image")
+    background = most_common_colour(shot, *client)
+    wrong = [(x, y) for y in range(side) for x in range(side)
+             if shot.at(client[0] + left + x, client[1] + top + y) != (icon.at(x, y) or background)]
+    expect(not wrong, f"{len(wrong)} pixels of the dialog's {side} px icon are not the drawing's, "
+                      f"the first at {wrong[:3]}")
     xdotool("key", "Return")
     dialog_closed(instance)
 

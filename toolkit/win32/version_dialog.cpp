@@ -45,8 +45,8 @@ LOGFONTW DefaultLogFont() {
 }  // namespace
 
 // The same physical size at every DPI: the layout's twips and the fonts' points are inches.
-LayoutDialog::LayoutDialog(const DialogLayout& layout, HICON icon)
-    : layout_(layout), icon_(icon), dpi_(SystemDpi()) {}
+LayoutDialog::LayoutDialog(const DialogLayout& layout, const wchar_t* icon)
+    : layout_(layout), iconResource_(icon), dpi_(SystemDpi()) {}
 
 void LayoutDialog::ShowModal(HWND owner) {
   // DLGTEMPLATE, then empty menu, class and title (the caption is set on opening). The
@@ -130,9 +130,21 @@ HFONT LayoutDialog::FontOf(const DialogLabel& label, const LOGFONTW& defaultFont
 
 void LayoutDialog::OnInitDialog() {
   SetWindowTextW(dialog_, Widen(layout_.caption).c_str());
-  if (icon_) {
-    SendMessageW(dialog_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SendMessageW(dialog_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+  // The icons at the sizes this DPI asks for (the system metrics follow the system's DPI, as
+  // the dialog does), so that the system takes the image drawn for that size rather than
+  // stretching another; none without the resource.
+  const HINSTANCE module = GetModuleHandleW(nullptr);
+  const auto load = [&](int width, int height) {
+    return UniqueIcon(static_cast<HICON>(
+        LoadImageW(module, iconResource_, IMAGE_ICON, width, height, LR_DEFAULTCOLOR)));
+  };
+  const RECT picture = PixelsOf(layout_.icon, dpi_);
+  picture_ = load(picture.right - picture.left, picture.bottom - picture.top);
+  bigIcon_ = load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+  smallIcon_ = load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+  if (bigIcon_) SendMessageW(dialog_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.Get()));
+  if (smallIcon_) {
+    SendMessageW(dialog_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
   }
   const LOGFONTW defaultFont = DefaultLogFont();
   defaultFont_.Reset(CreateFontIndirectW(&defaultFont));
@@ -147,13 +159,12 @@ void LayoutDialog::OnInitDialog() {
   const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   SetWindowPos(dialog_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 
-  const HINSTANCE instance = GetModuleHandleW(nullptr);
   for (const DialogLabel& label : layout_.labels) {
     const RECT place = PixelsOf(label.place, dpi_);
     const HWND control = CreateWindowExW(
         0, L"STATIC", Widen(label.text).c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
         place.left, place.top, place.right - place.left, place.bottom - place.top, dialog_, nullptr,
-        instance, nullptr);
+        module, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(label, defaultFont)), FALSE);
   }
   const RECT ok = PixelsOf(layout_.okButton, dpi_);
@@ -161,7 +172,7 @@ void LayoutDialog::OnInitDialog() {
       CreateWindowExW(0, L"BUTTON", Widen(layout_.okCaption).c_str(),
                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, ok.left, ok.top,
                       ok.right - ok.left, ok.bottom - ok.top, dialog_,
-                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), instance, nullptr);
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), module, nullptr);
   SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(defaultFont_.Get()), FALSE);
   SendMessageW(dialog_, DM_SETDEFID, IDOK, 0);
   SetFocus(button);
@@ -170,10 +181,10 @@ void LayoutDialog::OnInitDialog() {
 void LayoutDialog::OnPaint() {
   PaintScope paint(dialog_);
   const HDC dc = paint.DC();
-  if (icon_) {
+  if (picture_) {
     const RECT place = PixelsOf(layout_.icon, dpi_);
-    DrawIconEx(dc, place.left, place.top, icon_, place.right - place.left, place.bottom - place.top,
-               0, nullptr, DI_NORMAL);
+    DrawIconEx(dc, place.left, place.top, picture_.Get(), place.right - place.left,
+               place.bottom - place.top, 0, nullptr, DI_NORMAL);
   }
   // The lines run past the edges of the dialog and are cut off there.
   for (const DialogLine& line : layout_.lines) {

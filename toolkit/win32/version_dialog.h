@@ -12,7 +12,8 @@ namespace toolkit::win32 {
 
 class LayoutDialog {
  public:
-  LayoutDialog(const DialogLayout& layout, HICON icon);
+  // icon: the program's icon resource, loaded at the sizes the dialog's DPI asks for.
+  LayoutDialog(const DialogLayout& layout, const wchar_t* icon);
   LayoutDialog(const LayoutDialog&) = delete;
   LayoutDialog& operator=(const LayoutDialog&) = delete;
 
@@ -28,9 +29,12 @@ class LayoutDialog {
   HFONT FontOf(const DialogLabel& label, const LOGFONTW& defaultFont);
 
   const DialogLayout& layout_;
-  HICON icon_;
+  const wchar_t* iconResource_;
   UINT dpi_;  // the system's, which the dialog follows
   HWND dialog_ = nullptr;
+  UniqueIcon picture_;  // at the size of the layout's icon place
+  UniqueIcon bigIcon_;
+  UniqueIcon smallIcon_;
   UniqueFont defaultFont_;
   std::vector<UniqueFont> fonts_;
 };

@@ -75,10 +75,7 @@ void ProgramWindow::OnClose() {
   ExitProcess(0);
 }
 
-Win32Toolkit::Win32Toolkit() {
-  icon_.Reset(static_cast<HICON>(
-      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, 32, 32, 0)));
-}
+Win32Toolkit::Win32Toolkit() = default;
 
 std::string Win32Toolkit::CommandLine() { return Narrow(TextAfterProgramName(GetCommandLineW())); }
 
@@ -138,7 +135,7 @@ void Win32Toolkit::ShowModalDialog(const DialogLayout& layout) {
     }
   }
   UseCommonControls();
-  LayoutDialog dialog(layout, icon_.Get());
+  LayoutDialog dialog(layout, MAKEINTRESOURCEW(IDI_PROGRAM));
   // The dialog takes the foreground while it is open (it has a button); when it closes, the
   // system activates its owner, the hidden program window, which must not keep it (Alt+F4
   // there would end the program unsaved).

@@ -62,7 +62,6 @@ class Win32Toolkit final : public Toolkit {
   PictureBitmaps bitmaps_;
   ToolTips toolTips_;
   ProgramWindow programWindow_;
-  UniqueIcon icon_;
   BoneList bones_;
 
   // After the menu or the dialog: the foreground to the window that had it, never left on the

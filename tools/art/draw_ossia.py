@@ -10,8 +10,9 @@ Right-hand bones are mirrors of their left twins.
 import math
 
 from pixelart import (BLACK, GRAY, I_MAGENTA, I_PURPLE, KEY, SILVER, WHITE, Canvas, bar,
-                      catalogue, empty_icon, fill_rows, fill_small_holes, from_half, hbar, paint,
-                      put_on_icon, save_character, spans, symmetric, with_twins)
+                      catalogue, empty_icon, fill_rows, fill_small_holes, from_half, hbar, hline,
+                      paint, put_map_on_icon, put_on_icon, save_character, spans, symmetric,
+                      vline, with_twins)
 
 
 # --- this skeleton's shading ---
@@ -535,9 +536,117 @@ def draw_icon():
     return icon
 
 
+def icon_48():
+    """The 32 x 32 drawing's shapes at one and a half times its size, with contour, rim and bow
+    drawn at that size rather than stretched."""
+    s = 1.5
+
+    def centre(v):  # a pixel-centre coordinate of the 32 x 32 drawing, at this size
+        return (v + 0.5) * s - 0.5
+
+    c = Canvas(48, 48)
+    c.fill_ellipse(centre(15.5), centre(13), 11 * s, 10.5 * s, WHITE)
+    c.fill_polygon([(x * s, y * s) for x, y in [(6, 16), (25, 16), (22, 24), (9, 24)]], WHITE)
+    c.fill_polygon([(x * s, y * s) for x, y in [(9, 22), (22, 22), (20, 28), (17, 30), (14, 30), (11, 28)]],
+                   WHITE)
+    symmetric(c)
+    c.clear_border()
+    c.contour(BLACK)
+    rim(c)
+    for ex in (11, 20):
+        c.fill_ellipse(centre(ex), centre(15), 2.6 * s, 2.6 * s, BLACK)
+    c.fill_polygon([(16 * s, 19 * s), (17.6 * s, 22.2 * s), (14.4 * s, 22.2 * s)], BLACK)
+    hline(c, 18, 29, 36, BLACK)
+    hline(c, 18, 29, 39, BLACK)
+    for x in range(18, 30, 3):
+        vline(c, x, 37, 38, GRAY)
+    icon = empty_icon(48)
+    put_on_icon(icon, c)
+    # The bow: two lobes outlined in purple, the knot between them.
+    bow = Canvas(48, 48)
+    bow.fill_ellipse(centre(20.5), centre(5), 3.2 * s, 4.2 * s, WHITE)
+    bow.fill_ellipse(centre(27.5), centre(5), 3.2 * s, 4.2 * s, WHITE)
+    bow.contour(BLACK)
+    bow.fill_ellipse(centre(24), centre(5), 1.1 * s, 1.1 * s, BLACK)
+    for y in range(48):
+        for x in range(48):
+            if bow.px[y][x] != KEY:
+                icon[y][x] = I_MAGENTA if bow.px[y][x] == WHITE else I_PURPLE
+    return icon
+
+
+# The small sizes placed by hand: eyes, nose, teeth and bow a pixel or two each.
+SKULL_24 = """
+    ......KKKKKK......
+    ....KKWWWWWWKK....
+    ...KWWWWWWWWWWK...
+    ..KWWWWWWWWWWWWK..
+    .KWWWWWWWWWWWWWSK.
+    KWWWWWWWWWWWWWWWSK
+    KWWWWWWWWWWWWWWWSK
+    KWWWKKKWWWWKKKWWSK
+    KWWKKKKKWWKKKKKWSK
+    KWWKKKKKWWKKKKKWSK
+    KSWWKKKWWWWKKKWSSK
+    .KWWWWWWWWWWWWWSK.
+    .KSWWWWWKKWWWWSSK.
+    ..KWWWWKKKKWWWSK..
+    ..KSWWWWWWWWWSSK..
+    ...KWKKKKKKKKSK...
+    ...KWGWGWGWGWSK...
+    ...KSKKKKKKKKSK...
+    ....KSWWWWWSSK....
+    .....KKSSSSKK.....
+    .......KKKK.......
+"""
+BOW_24 = """
+    .PP.....PP.
+    PMMP...PMMP
+    PMMMP.PMMMP
+    PMMMMPMMMMP
+    PMMMP.PMMMP
+    PMMP...PMMP
+    .PP.....PP.
+"""
+SKULL_16 = """
+    ....KKKK....
+    ..KKWWWWKK..
+    .KWWWWWWWSK.
+    KWWWWWWWWWSK
+    KWWWWWWWWWSK
+    KWKKWWWWKKSK
+    KWKKWWWWKKSK
+    KSWWWKKWWSSK
+    .KSWWKKWWSK.
+    ..KWWWWWWK..
+    ..KKKKKKKK..
+    ..KWGWGWGK..
+    ...KSSSSK...
+    ....KKKK....
+"""
+BOW_16 = """
+    .P...P.
+    PMP.PMP
+    PMMPMMP
+    PMP.PMP
+    .P...P.
+"""
+
+
+def icons():
+    """The icon at each drawn size."""
+    small = empty_icon(16)
+    put_map_on_icon(small, SKULL_16, 2, 2)
+    put_map_on_icon(small, BOW_16, 9, 0)
+    medium = empty_icon(24)
+    put_map_on_icon(medium, SKULL_24, 3, 2)
+    put_map_on_icon(medium, BOW_24, 13, 0)
+    return {16: small, 24: medium, 32: draw_icon(), 48: icon_48()}
+
+
 def main():
     cat = catalogue("OSSIA")
-    save_character(cat, with_twins(cat, draw_left()), draw_icon(), LEFT_POSE)
+    save_character(cat, with_twins(cat, draw_left()), icons(), LEFT_POSE)
 
 
 if __name__ == "__main__":

@@ -13,8 +13,8 @@ centres, as in pixelart's polygon, line and disc shapes. Light comes from the to
 import math
 
 from pixelart import (BLACK, GRAY, I_BLUE, I_NAVY, KEY, SILVER, WHITE, Canvas, catalogue, disc,
-                      empty_icon, fill_small_holes, from_half, hline, paint, put_on_icon,
-                      save_character, symmetric, vline, with_twins)
+                      empty_icon, fill_small_holes, from_half, hline, paint, put_map_on_icon,
+                      put_on_icon, save_character, symmetric, vline, with_twins)
 
 
 # --- this skeleton's shading and finish ---
@@ -504,9 +504,93 @@ def icon_pixels():
     return px
 
 
+def blue_disc(size, ring):
+    """The disc filling the icon, blue inside a navy ring `ring` pixels wide."""
+    px = empty_icon(size)
+    r = size / 2 - 0.5
+
+    def inside(x, y):
+        return ((x + 0.5 - size / 2) ** 2 + (y + 0.5 - size / 2) ** 2) ** 0.5 <= r
+
+    for y in range(size):
+        for x in range(size):
+            if inside(x, y):
+                near_edge = any(not inside(x + dx * k, y + dy * k) for k in range(1, ring + 1)
+                                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+                px[y][x] = I_NAVY if near_edge else I_BLUE
+    return px
+
+
+def icon_48():
+    """The 32 x 32 drawing's shapes at one and a half times its size, with a ring and contour
+    drawn at that size rather than stretched."""
+    s = 1.5
+    px = blue_disc(48, 2)
+    c = Canvas(48, 48)
+    disc(c, 16 * s, 13 * s, 10 * s, 9.5 * s, WHITE)
+    c.fill_polygon([(x * s, y * s) for x, y in [(9, 17), (23, 17), (23, 24), (20, 27), (12, 27), (9, 24)]],
+                   WHITE)
+    c.contour(BLACK)
+    shade_soft(c)
+    eye = [(9, 13), (14.5, 13), (14.5, 16), (13, 18), (10, 18), (9, 16)]
+    c.fill_polygon([(x * s, y * s) for x, y in eye], BLACK)
+    c.fill_polygon([((32 - x) * s, y * s) for x, y in eye], BLACK)
+    c.fill_polygon([(16 * s, 18 * s), (17.5 * s, 21 * s), (14.5 * s, 21 * s)], BLACK)
+    hline(c, 18, 29, 35, BLACK)
+    for x in (20, 23, 26, 29):
+        vline(c, x, 33, 37, GRAY)
+    put_on_icon(px, c)
+    return px
+
+
+# The small sizes placed by hand: eyes, nose and teeth a pixel or two each.
+SKULL_24 = """
+    ....KKKKKK....
+    ..KKWWWWWWKK..
+    .KWWWWWWWWWSK.
+    KWWWWWWWWWWWSK
+    KWWWWWWWWWWWSK
+    KWWWWWWWWWWWSK
+    KWKKKKWWKKKKSK
+    KWKKKKWWKKKKSK
+    KSWKKWWWWKKSSK
+    .KSWWWWWWWWSK.
+    ..KWWWKKWWSK..
+    ..KWWWKKWWSK..
+    ..KWGWGWGWSK..
+    ..KKGKGKGKSK..
+    ..KSGWGWGSSK..
+    ...KSSSSSSK...
+    ....KKKKKK....
+"""
+SKULL_16 = """
+    ..KKKKKK..
+    .KWWWWWWK.
+    KWWWWWWWSK
+    KWWWWWWWSK
+    KWKKWWKKSK
+    KWKKWWKKSK
+    KSWWKKWSSK
+    .KWWWWWSK.
+    .KWGWGWSK.
+    .KSKKKKSK.
+    ..KSSSSK..
+    ...KKKK...
+"""
+
+
+def icons():
+    """The icon at each drawn size."""
+    small = blue_disc(16, 1)
+    put_map_on_icon(small, SKULL_16, 3, 2)
+    medium = blue_disc(24, 1)
+    put_map_on_icon(medium, SKULL_24, 5, 3)
+    return {16: small, 24: medium, 32: icon_pixels(), 48: icon_48()}
+
+
 def main():
     cat = catalogue("OSSIO")
-    save_character(cat, with_twins(cat, draw_left()), icon_pixels(), POSE_LEFT)
+    save_character(cat, with_twins(cat, draw_left()), icons(), POSE_LEFT)
 
 
 if __name__ == "__main__":

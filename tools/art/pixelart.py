@@ -17,6 +17,7 @@ import os
 import struct
 import subprocess
 import sys
+import zlib
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
@@ -348,60 +349,149 @@ def pose_ini_bytes(cat, left_pose):
     return bytes(out)
 
 
-# --- the icon: 32 x 32 pixels in the 16 standard colours, with its transparency mask ---
+# --- the icon ---
+# The program file's icon holds the drawing at every size Windows asks for. First the 32 x 32
+# drawing in the 16 standard colours with its transparency mask, the look the programs have
+# always had (and the image the Linux build reads); then true colour with transparency: 16, 24,
+# 32 and 48 pixels each drawn at its size, 64 and 256 (PNG, as Windows expects at that size)
+# the 32 x 32 drawing enlarged by whole pixels. An icon is rows of VGA16 indices, None where
+# it is transparent.
 
 ICON_SIZE = 32
+DRAWN_ICON_SIZES = (16, 24, 32, 48)
+ENLARGED_ICON_SIZES = (64, 256)
 VGA16 = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
          (0, 128, 128), (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0),
          (255, 255, 0), (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255)]
 I_BLACK, I_NAVY, I_PURPLE, I_SILVER, I_GRAY, I_BLUE, I_MAGENTA, I_WHITE = 0, 4, 5, 7, 8, 12, 13, 15
 ICON_COLOURS = {WHITE: I_WHITE, BLACK: I_BLACK, SILVER: I_SILVER, GRAY: I_GRAY}
+# Icon text maps: one letter per pixel; "." leaves the pixel as it is.
+ICON_LETTERS = {"K": I_BLACK, "W": I_WHITE, "S": I_SILVER, "G": I_GRAY, "B": I_BLUE, "N": I_NAVY,
+                "M": I_MAGENTA, "P": I_PURPLE}
 
 
-def empty_icon():
-    """Rows of VGA16 indices, None where the icon is transparent: all transparent."""
-    return [[None] * ICON_SIZE for _ in range(ICON_SIZE)]
+def empty_icon(size=ICON_SIZE):
+    """An icon of size x size pixels, all transparent."""
+    return [[None] * size for _ in range(size)]
 
 
 def put_on_icon(icon, c):
     """Copies the canvas's non-key pixels onto the icon in the matching VGA16 colours."""
-    for y in range(ICON_SIZE):
-        for x in range(ICON_SIZE):
+    for y in range(len(icon)):
+        for x in range(len(icon)):
             if c.px[y][x] != KEY:
                 icon[y][x] = ICON_COLOURS[c.px[y][x]]
 
 
-def ico_bytes(icon):
-    """An .ico file of one 4-bit image: the colours, then the mask (1 = transparent)."""
-    xor = bytearray()
+def put_map_on_icon(icon, text, left, top):
+    """A text map of ICON_LETTERS put on the icon with its top-left corner at left, top."""
+    rows = [line.strip() for line in text.splitlines() if line.strip()]
+    for dy, row in enumerate(rows):
+        for dx, ch in enumerate(row):
+            if ch != ".":
+                icon[top + dy][left + dx] = ICON_LETTERS[ch]
+
+
+def enlarged(icon, factor):
+    """Every pixel a square of factor x factor pixels: nearest neighbour, never smoothed."""
+    return [[v for v in row for _ in range(factor)] for row in icon for _ in range(factor)]
+
+
+def _mask_rows(icon):
+    """The transparency mask, bottom-up, one bit a pixel (1 = transparent), rows padded to four
+    bytes."""
+    size = len(icon)
+    row_bytes = (size + 31) // 32 * 4
     mask = bytearray()
-    for y in range(ICON_SIZE - 1, -1, -1):  # bottom-up
-        row = [0 if v is None else v for v in icon[y]]
-        xor += bytes((row[x] << 4) | row[x + 1] for x in range(0, ICON_SIZE, 2))  # 4-aligned
+    for y in range(size - 1, -1, -1):
         bits = 0
-        for x in range(ICON_SIZE):
+        for x in range(size):
             bits = (bits << 1) | (1 if icon[y][x] is None else 0)
-        mask += bits.to_bytes(ICON_SIZE // 8, "big")
+        bits <<= row_bytes * 8 - size
+        mask += bits.to_bytes(row_bytes, "big")
+    return bytes(mask)
+
+
+def _four_bit_image(icon):
+    """The 16-colour image: its header (twice the height: colours and mask), the palette, the
+    colours two pixels a byte, then the mask."""
+    size = len(icon)
+    xor = bytearray()
+    for y in range(size - 1, -1, -1):  # bottom-up
+        row = [0 if v is None else v for v in icon[y]]
+        xor += bytes((row[x] << 4) | row[x + 1] for x in range(0, size, 2))  # 4-aligned at 32
+    mask = _mask_rows(icon)
     palette = b"".join(bytes((b, g, r, 0)) for r, g, b in VGA16)
-    info = struct.pack("<IiiHHIIiiII", 40, ICON_SIZE, 2 * ICON_SIZE, 1, 4, 0, len(xor) + len(mask),
-                       0, 0, 16, 0)
-    image = info + palette + bytes(xor) + bytes(mask)
-    head = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", ICON_SIZE, ICON_SIZE, 16, 0, 1, 4, len(image), 6 + 16)
-    return head + entry + image
+    info = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 4, 0, len(xor) + len(mask), 0, 0, 16, 0)
+    return info + palette + bytes(xor) + mask
+
+
+def _true_colour_image(icon):
+    """A 32-bit image: blue, green, red and alpha (0 or 255) a pixel, bottom-up, then the mask
+    that older Windows versions still read."""
+    size = len(icon)
+    pixels = bytearray()
+    for y in range(size - 1, -1, -1):
+        for v in icon[y]:
+            if v is None:
+                pixels += b"\0\0\0\0"
+            else:
+                r, g, b = VGA16[v]
+                pixels += bytes((b, g, r, 255))
+    mask = _mask_rows(icon)
+    info = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0)
+    return info + bytes(pixels) + mask
+
+
+def _png_image(icon):
+    """A PNG file of the icon: 8-bit red, green, blue and alpha, no filter."""
+    size = len(icon)
+    raw = bytearray()
+    for row in icon:
+        raw += b"\0"  # filter type: none
+        for v in row:
+            raw += b"\0\0\0\0" if v is None else bytes((*VGA16[v], 255))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+            + chunk(b"IEND", b""))
+
+
+def ico_bytes(drawn):
+    """The .ico file of the drawn icons ({size: icon} for DRAWN_ICON_SIZES): the 16-colour
+    32 x 32 image first, then the true-colour ones from the smallest up."""
+    icons = dict(drawn)
+    for size in ENLARGED_ICON_SIZES:
+        icons[size] = enlarged(drawn[ICON_SIZE], size // ICON_SIZE)
+    images = [(ICON_SIZE, 16, 4, _four_bit_image(drawn[ICON_SIZE]))]
+    for size in sorted(icons):
+        image = _png_image(icons[size]) if size >= 256 else _true_colour_image(icons[size])
+        images.append((size, 0, 32, image))
+    head = struct.pack("<HHH", 0, 1, len(images))
+    entries, data = b"", b""
+    offset = len(head) + 16 * len(images)
+    for size, colours, bits, image in images:
+        side = 0 if size >= 256 else size  # 0 stands for 256
+        entries += struct.pack("<BBBBHHII", side, side, colours, 0, 1, bits, len(image), offset + len(data))
+        data += image
+    return head + entries + data
 
 
 # --- output ---
 
-def save_character(cat, pictures, icon, left_pose):
-    """Writes characters/NAME/boneNN.bmp, NAME.ico and NAME.ini, then has the outline tool check
-    the pictures; stops with its messages if one breaks a rule."""
+def save_character(cat, pictures, icons, left_pose):
+    """Writes characters/NAME/boneNN.bmp, NAME.ico (from the icons drawn at DRAWN_ICON_SIZES,
+    {size: icon}) and NAME.ini, then has the outline tool check the pictures; stops with its
+    messages if one breaks a rule."""
     folder = os.path.join("characters", cat.name)
     os.makedirs(os.path.join(ROOT, folder), exist_ok=True)
     for slot, c in enumerate(pictures):
         c.save_bmp(os.path.join(ROOT, folder, f"bone{slot:02d}.bmp"))
     with open(os.path.join(ROOT, folder, f"{cat.name}.ico"), "wb") as f:
-        f.write(ico_bytes(icon))
+        f.write(ico_bytes(icons))
     with open(os.path.join(ROOT, folder, f"{cat.name}.ini"), "wb") as f:
         f.write(pose_ini_bytes(cat, left_pose))
     # From the top of the tree, so that the messages name the files as the artists know them.

@@ -81,7 +81,19 @@ struct Observed {
   bool openAfterCancel = false;
   bool ownerSet = false;
   LONG style = 0;
+  SIZE bigIcon{};
+  SIZE smallIcon{};
 };
+
+SIZE IconSize(HICON icon) {
+  ICONINFO parts{};
+  if (!icon || !GetIconInfo(icon, &parts)) return {};
+  BITMAP bitmap{};
+  GetObjectW(parts.hbmColor ? parts.hbmColor : parts.hbmMask, sizeof(bitmap), &bitmap);
+  DeleteObject(parts.hbmColor);
+  DeleteObject(parts.hbmMask);
+  return {bitmap.bmWidth, parts.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2};
+}
 Observed observed;
 HWND observedBone = nullptr;
 
@@ -102,6 +114,8 @@ void CALLBACK LookAtTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   observed.boneEnabled = IsWindowEnabled(observedBone) != FALSE;
   observed.ownerSet = GetWindow(dialog, GW_OWNER) != nullptr;
   observed.style = GetWindowLongW(dialog, GWL_STYLE);
+  observed.bigIcon = IconSize(reinterpret_cast<HICON>(SendMessageW(dialog, WM_GETICON, ICON_BIG, 0)));
+  observed.smallIcon = IconSize(reinterpret_cast<HICON>(SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0)));
   // What Esc sends: the dialog stays. The close button's message ends it.
   SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   observed.openAfterCancel = IsWindow(dialog) && IsWindowVisible(dialog);
@@ -129,6 +143,11 @@ TEST(Win32ToolkitTest, TheModalDialogShowsItsLayoutDisablesTheBonesAndIgnoresCan
   EXPECT_TRUE(observed.ownerSet);
   EXPECT_TRUE(observed.style & WS_SYSMENU);
   EXPECT_FALSE(observed.style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+  // The program's icon at the sizes of the system's DPI, each its own image.
+  EXPECT_EQ(observed.bigIcon.cx, GetSystemMetrics(SM_CXICON));
+  EXPECT_EQ(observed.bigIcon.cy, GetSystemMetrics(SM_CYICON));
+  EXPECT_EQ(observed.smallIcon.cx, GetSystemMetrics(SM_CXSMICON));
+  EXPECT_EQ(observed.smallIcon.cy, GetSystemMetrics(SM_CYSMICON));
   EXPECT_TRUE(IsWindowEnabled(observedBone));  // enabled again after the dialog
   EXPECT_EQ(FindWindowW(nullptr, L"バージョン情報"), nullptr);
 }

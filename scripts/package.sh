@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the packages a user installs, each from a clean build folder, and prints their paths:
 #   build/package-linux/packages/ossio_<version>_amd64.deb     (Debian 12 and its kin)
-#   build/package-windows/packages/OSSIO-<version>-windows.zip (Windows, no installer)
+#   build/package-windows/packages/OSSIO-<version>-setup.exe   (Windows, the installer)
+#   build/package-windows/packages/OSSIO-<version>-windows.zip (Windows, to unpack anywhere)
 # Sets up first (Debian 12, as root: scripts/setup.sh package). The test command
 # (scripts/test.sh) installs and tries both packages.
 set -euo pipefail
@@ -28,7 +29,8 @@ cmake --build "$linux" -j "$jobs" >/dev/null
 cmake --preset windows -B "$windows" -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$windows" -j "$jobs" >/dev/null
 (cd "$windows" && cpack >/dev/null)
+cmake --build "$windows" --target installer >/dev/null
 
-for package in "$linux"/packages/*.deb "$windows"/packages/*.zip; do
+for package in "$linux"/packages/*.deb "$windows"/packages/*-setup.exe "$windows"/packages/*.zip; do
   echo "$PWD/$package"
 done

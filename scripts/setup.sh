@@ -3,7 +3,8 @@
 #   scripts/setup.sh run    the native Linux program (build tools, Qt 6, a Japanese font, Xvfb
 #                           and the Python that starts it)
 #   scripts/setup.sh test   everything the tests use (adds mingw-w64, Wine, xdotool, ...)
-#   scripts/setup.sh package what scripts/package.sh needs (adds mingw-w64, dpkg-dev, file)
+#   scripts/setup.sh package what scripts/package.sh needs (adds mingw-w64, dpkg-dev, file,
+#                           NSIS)
 # Safe to run twice: packages already there are not fetched again.
 set -euo pipefail
 
@@ -15,11 +16,13 @@ run_packages=(
   fonts-ipafont-gothic
   xvfb xauth x11-utils imagemagick python3
 )
-# cpack's Debian package takes its dependencies from dpkg-shlibdeps, which needs file.
+# cpack's Debian package takes its dependencies from dpkg-shlibdeps, which needs file; NSIS
+# makes the Windows installer.
 package_packages=(
   "${run_packages[@]}"
   g++-mingw-w64-x86-64
   dpkg-dev file
+  nsis
 )
 test_packages=(
   "${package_packages[@]}"

@@ -31,11 +31,14 @@ cat "$logs/linux.log" "$logs/windows.log"
 
 # The packages a user installs, made by cpack from these builds (scripts/package.sh makes them
 # from clean folders): checked, installed, started and removed as a user would, in a virtual
-# display; the zip's programs under Wine in the end-to-end tests' prefix.
+# display; the zip's programs under Wine in the end-to-end tests' prefix, the Windows installer
+# in a fresh prefix of its own.
 for build in build/linux build/windows; do
   rm -rf "$build/packages"
   (cd "$build" && cpack >/dev/null)
 done
+cmake --build build/windows --target installer >/dev/null
 python3 tests/e2e/run_packages.py \
   --deb build/linux/packages/ossio_*_amd64.deb --zip build/windows/packages/OSSIO-*-windows.zip \
+  --installer build/windows/packages/OSSIO-*-setup.exe \
   --work build/package-test --prefix build/windows/e2e-wine/prefix-wine

@@ -14,6 +14,7 @@
 
 #include "toolkit/qt/bone_window.h"
 #include "toolkit/qt/desktop_scale.h"
+#include "toolkit/qt/menu_keyboard.h"
 #include "toolkit/qt/platform_unload.h"
 #include "toolkit/twips.h"
 #include "toolkit/qt/version_dialog.h"
@@ -103,7 +104,11 @@ std::optional<std::size_t> QtToolkit::PopupMenu(BoneWindow&, std::span<const Men
       commands.emplace_back(menu.addAction(Utf8(items[i].caption)), i);
     }
   }
-  QAction* chosen = menu.exec(QCursor::pos());
+  QAction* chosen = nullptr;
+  {
+    const MenuKeyboard keyboard(menu);
+    chosen = menu.exec(QCursor::pos());
+  }
   for (const auto& [action, index] : commands) {
     if (action == chosen) return index;
   }

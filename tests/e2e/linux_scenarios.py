@@ -98,6 +98,6 @@ SCENARIOS = [
 ]
 
 # Under each desktop's window manager, which may rewrite what a window asked for.
-DESKTOP_SCENARIOS = [
+EVERY_DESKTOP = [
     (bones_stay_out_of_the_task_bar_and_never_take_the_keyboard, ("OSSIO",)),
 ]

@@ -5,10 +5,13 @@ the Windows program does. With no window manager (the default), or under openbox
 import os
 import signal
 
+import dpi_scenarios
 import linux_scenarios
+import monitor_scenarios
 from harness import BACKGROUND
 import scenarios
 import x11
+from scenarios import chosen, without
 from target import Target, button_barrier
 from waiting import wait_until
 from window_manager import NestedCompositor, WindowManager, kwin_wayland_copy
@@ -20,7 +23,9 @@ OK_BUTTON = (205, 8, 53, 23)
 
 class LinuxTarget(Target):
     name = "linux"
-    scenarios = linux_scenarios.SCENARIOS
+    scenarios = scenarios.SCENARIOS + linux_scenarios.SCENARIOS
+    dpi_scenarios = dpi_scenarios.SCENARIOS
+    monitor_scenarios = monitor_scenarios.SCENARIOS
 
     def __init__(self, display, programs, work):
         super().__init__(display, programs)
@@ -71,7 +76,13 @@ class OpenboxLinuxTarget(LinuxTarget):
 
     name = "linux-openbox"
     display_class = x11.FramedDisplay
-    scenarios = ()
+    # The drags once more, now that the window manager moves the bone.
+    scenarios = chosen(scenarios.SCENARIOS, scenarios.left_drag_moves_only_that_bone,
+                       scenarios.press_without_motion_restacks, scenarios.modified_left_presses_drag,
+                       scenarios.gather_brings_every_bone_home,
+                       scenarios.exit_stores_the_skull_and_the_next_start_stands_there)
+    dpi_scenarios = ()
+    monitor_scenarios = ()
     # Openbox starts its move only past a threshold and keeps the bone's own place until the
     # drop, so the drag is checked where it ends.
     drag_seen_while_held = False
@@ -94,7 +105,15 @@ class DesktopLinuxTarget(LinuxTarget):
     own scenarios compare it with the backdrop seen before the program started."""
 
     display_class = x11.FramedDisplay
-    scenarios = scenarios.DESKTOP_SCENARIOS + linux_scenarios.DESKTOP_SCENARIOS
+    # Where they push back (focus, stacking, the drag's end), what their compositors show of the
+    # figure, and what every desktop must keep of a bone's hints.
+    scenarios = (chosen(scenarios.SCENARIOS, scenarios.press_without_motion_restacks,
+                        scenarios.the_users_window_keeps_the_keyboard,
+                        scenarios.a_focused_window_over_the_figure_ends_behind_it,
+                        scenarios.a_drag_lands_exactly_where_it_is_released)
+                 + scenarios.DESKTOP_SCENARIOS + linux_scenarios.EVERY_DESKTOP)
+    dpi_scenarios = ()
+    monitor_scenarios = ()
     drag_seen_while_held = True
     manager_command = ()  # the window manager's command line
 
@@ -129,6 +148,10 @@ class Xfwm4LinuxTarget(DesktopLinuxTarget):
 class MutterLinuxTarget(DesktopLinuxTarget):
     name = "linux-mutter"
     manager_command = ("mutter", "--x11", "--replace")
+    # Disband and the recovery of a figure stored off every monitor; not a figure stored partly
+    # off them, which mutter moves back.
+    monitor_scenarios = without(monitor_scenarios.SCENARIOS,
+                                monitor_scenarios.a_skull_partly_on_a_monitor_stands_where_it_was_stored)
 
 
 class KwinLinuxTarget(DesktopLinuxTarget):

@@ -489,3 +489,16 @@ SCENARIOS = [
 DESKTOP_SCENARIOS = [
     (the_desktop_shows_every_bone_as_drawn, BOTH),
 ]
+
+
+def chosen(table, *scenarios):
+    """The rows of table for the given scenarios, in the table's order."""
+    rows = [row for row in table if row[0] in scenarios]
+    missing = set(scenarios) - {scenario for scenario, _ in rows}
+    if missing:
+        raise ValueError(f"not in the table: {sorted(s.__name__ for s in missing)}")
+    return rows
+
+
+def without(table, *scenarios):
+    return [row for row in table if row[0] not in scenarios]

@@ -7,6 +7,7 @@ import shlex
 import shutil
 import signal
 import subprocess
+import tempfile
 
 from waiting import wait_until
 
@@ -49,17 +50,36 @@ class WindowManager:
             with open(os.path.join(self.folder, "openbox-rc.xml"), "w") as f:
                 f.write(OPENBOX_CONFIG)
         # A session of its own: the manager and what it starts end together.
-        self.process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL, start_new_session=True)
+        self.log = os.path.join(self.folder, f"{os.path.basename(self.command[0])}.log")
+        with open(self.log, "wb") as log:
+            self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                            stderr=subprocess.STDOUT, start_new_session=True)
 
         def managing():
             if self.process.poll() is not None:
-                raise RuntimeError(f"{self.command[0]} ended at start")
+                raise RuntimeError(ended_at_start(self.command[0], self.log))
             return x.window_manager_running()
         wait_until(managing, timeout, f"{self.command[0]} to manage the display")
 
     def stop(self):
         end_session(self.process)
+
+
+def ended_at_start(name, log):
+    """Says that a program ended at start, with the end of what it printed."""
+    try:
+        with open(log, "rb") as f:
+            text = f.read().decode("utf-8", "replace").strip().splitlines()[-40:]
+    except OSError:
+        text = []
+    shown = "\n".join(text) or "(nothing)"
+    return f"{name} ended at start; its output:\n{shown}"
+
+
+def private_runtime():
+    """A runtime folder of its own (XDG_RUNTIME_DIR) with a short path: a Wayland socket's path
+    must stay under 108 bytes, which a checkout in a deep folder passes."""
+    return tempfile.mkdtemp(prefix="ossio-")
 
 
 def end_session(process):
@@ -95,10 +115,12 @@ class NestedCompositor:
         self.process = None
         self.display = None     # Xwayland's display name, once started
         self.authority = None   # the file that lets clients in
+        self.runtime = None
 
     def start(self, env, timeout=60):
         os.makedirs(self.folder, exist_ok=True)
-        env = dict(env, HOME=os.path.join(self.folder, "home"))
+        self.runtime = private_runtime()
+        env = dict(env, HOME=os.path.join(self.folder, "home"), XDG_RUNTIME_DIR=self.runtime)
         os.makedirs(env["HOME"], exist_ok=True)
         for name in ("WAYLAND_DISPLAY", "XAUTHORITY"):
             env.pop(name, None)
@@ -111,13 +133,15 @@ class NestedCompositor:
         with open(session, "w") as f:
             f.write(SESSION_SCRIPT.format(report=shlex.quote(report)))
         os.chmod(session, 0o755)
-        self.process = subprocess.Popen(["dbus-run-session", "--", *self.command, session], env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                        start_new_session=True)
+        log_path = os.path.join(self.folder, f"{os.path.basename(self.command[0])}.log")
+        with open(log_path, "wb") as log:
+            self.process = subprocess.Popen(["dbus-run-session", "--", *self.command, session], env=env,
+                                            stdin=subprocess.DEVNULL, stdout=log,
+                                            stderr=subprocess.STDOUT, start_new_session=True)
 
         def reported():
             if self.process.poll() is not None:
-                raise RuntimeError(f"{self.command[0]} ended at start")
+                raise RuntimeError(ended_at_start(self.command[0], log_path))
             if not os.path.exists(report):
                 return False
             with open(report) as f:
@@ -128,6 +152,8 @@ class NestedCompositor:
 
     def stop(self):
         end_session(self.process)
+        if self.runtime:
+            shutil.rmtree(self.runtime, ignore_errors=True)
 
 
 def kwin_wayland_copy(folder):

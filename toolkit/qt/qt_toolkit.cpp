@@ -67,6 +67,7 @@ QtToolkit::QtToolkit(std::string commandLine, QImage icon)
   // The bones are tool windows and the dialog comes and goes: only EndProgram ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
   unload_ = std::make_unique<PlatformUnload>([this] { EndProgram(); });
+  WatchDesktop(&RestackBones);
 }
 
 QtToolkit::~QtToolkit() = default;
@@ -130,6 +131,8 @@ void QtToolkit::ShowModalDialog(const DialogLayout& layout) {
   const unsigned long focused = FocusedWindow();
   dialog.exec();
   GiveFocusBack(focused);
+  // Some desktops raise the window that gets the keyboard back over the bones.
+  RestackBones();
 }
 
 void QtToolkit::ShowMessage(std::string_view text, std::string_view caption) {

@@ -350,6 +350,7 @@ class Stage:
         shutil.rmtree(self.folder, ignore_errors=True)
         self.instances = []
         self.covers = []
+        self.closing = []  # what else the scenario started, each stopped by a call at the end
 
     def settings_path(self, folder=None):
         """Where the program that runs from folder (the stage's own by default) keeps its settings."""
@@ -413,3 +414,5 @@ class Stage:
             instance.running.stop()
         for wid in list(self.covers):
             self.uncover(wid)
+        for stop in reversed(self.closing):
+            stop()

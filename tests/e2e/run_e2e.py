@@ -24,14 +24,16 @@ import character as characters
 import harness
 import monitor_scenarios
 import xvfb
-from linux_target import (KwinLinuxTarget, KwinWaylandLinuxTarget, LinuxTarget, MutterLinuxTarget,
-                          MutterWaylandLinuxTarget, OpenboxLinuxTarget, Xfwm4LinuxTarget)
+from linux_target import (GnomeWaylandLinuxTarget, GnomeX11LinuxTarget, XfceLinuxTarget, KwinLinuxTarget, KwinWaylandLinuxTarget, LinuxTarget,
+                          MutterLinuxTarget, MutterWaylandLinuxTarget, OpenboxLinuxTarget, PlasmaWaylandLinuxTarget,
+                          Xfwm4LinuxTarget)
 from wine_target import OpenboxWineTarget, UnmanagedWineTarget, WineTarget
 
 TARGETS = {cls.name: cls for cls in (WineTarget, UnmanagedWineTarget, OpenboxWineTarget,
                                       LinuxTarget, OpenboxLinuxTarget, Xfwm4LinuxTarget,
                                       MutterLinuxTarget, KwinLinuxTarget, MutterWaylandLinuxTarget,
-                                      KwinWaylandLinuxTarget)}
+                                      KwinWaylandLinuxTarget, GnomeWaylandLinuxTarget,
+                                      PlasmaWaylandLinuxTarget, GnomeX11LinuxTarget, XfceLinuxTarget)}
 
 
 def make_target(options, display):

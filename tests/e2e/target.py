@@ -48,6 +48,11 @@ class Target(abc.ABC):
     dpi_scenarios = ()
     monitor_scenarios = ()
 
+    def panels(self, stage):
+        """Where a desktop shell's own panels stand, (x, y, width, height) each: they show a
+        clock, so a picture of the screen is compared without them."""
+        return ()
+
     def __init__(self, display, programs):
         self.display = display  # the X display's name, ":N"
         self.programs = programs  # {character: the program's file}

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "toolkit/qt/bone_window.h"
 #include "toolkit/qt/x11.h"
 
 namespace toolkit::qt {
@@ -50,8 +51,10 @@ MenuKeyboard::MenuKeyboard(QMenu& menu) {
 MenuKeyboard::~MenuKeyboard() {
   if (owner_ == nullptr) return;
   StopWatchingFocus();
-  // Closed, the compositor gives the keyboard back to the window that had it before.
+  // Closed, the compositor gives the keyboard back to the window that had it before, and some
+  // raise that window with it: the bones go in front again.
   owner_->hide();
+  RestackBones();
 }
 
 }  // namespace toolkit::qt

@@ -59,7 +59,7 @@ class Figure:
         return {bone: (w.x, w.y) for bone, w in self.bones.items()}
 
     def describe(self):
-        return (f"bones {sorted(self.bones)}, stacking {self.stacking}, "
+        return (f"bones {sorted(self.bones)}, stacking {self.stacking}, places {self.positions()}, "
                 f"unidentified {self.unidentified}, others {self.others}")
 
 

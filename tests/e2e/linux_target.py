@@ -202,10 +202,18 @@ class DesktopLinuxTarget(LinuxTarget):
         self.manager = WindowManager(self.manager_command, self.runtime, desktop=True)
 
     def begin(self):
+        self.start_manager()
+        self.show_desktop()
+
+    def start_manager(self):
         self.manager.start(self.environment(), self.x)
         # Its compositor may take the screen a moment after the manager took the windows.
         wait_until(self.x.compositing, 60, f"{self.manager_command[0]}'s compositor to take the screen")
-        self.show_desktop()
+
+    def stop_manager(self):
+        # Ended and waited for; its announcement on the root outlives it, naming a window
+        # that is gone.
+        self.manager.stop()
 
     def show_desktop(self):
         """The desktop window a desktop session has, in the tests' background colour, painted."""
@@ -223,11 +231,13 @@ class DesktopLinuxTarget(LinuxTarget):
 class Xfwm4LinuxTarget(DesktopLinuxTarget):
     name = "linux-xfwm4"
     manager_command = ("xfwm4", "--replace", "--compositor=on")
+    scenarios = DesktopLinuxTarget.scenarios + linux_scenarios.BEFORE_THE_WINDOW_MANAGER
 
 
 class MutterLinuxTarget(DesktopLinuxTarget):
     name = "linux-mutter"
     manager_command = ("mutter", "--x11", "--replace")
+    scenarios = DesktopLinuxTarget.scenarios + linux_scenarios.BEFORE_THE_WINDOW_MANAGER
     # Disband and the recovery of a figure stored off every monitor; not a figure stored partly
     # off them, which mutter moves back.
     monitor_scenarios = without(monitor_scenarios.SCENARIOS,

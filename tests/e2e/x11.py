@@ -240,6 +240,14 @@ class Display:
                          byref(mask))
         return x.value, y.value
 
+    def window_at_pointer(self):
+        """The top-level window the server finds under the pointer, 0 where none."""
+        root, child = Window(), Window()
+        x, y, wx, wy, mask = c_int(), c_int(), c_int(), c_int(), c_uint()
+        _x.XQueryPointer(self._d, self.root, byref(root), byref(child), byref(x), byref(y), byref(wx), byref(wy),
+                         byref(mask))
+        return child.value
+
     def compositing(self):
         """Whether a compositing manager has taken the screen (EWMH's _NET_WM_CM_S0)."""
         return _x.XGetSelectionOwner(self._d, self._atom("_NET_WM_CM_S0")) != 0

@@ -6,7 +6,7 @@ must show each picture scaled by nearest neighbour, pixel for pixel."""
 import os
 
 import settings_file
-from character import SKULL, to_pixels, to_twips
+from character import SKULL, half_even, to_pixels, to_twips
 from harness import DIALOG_CAPTION, expect
 from scenarios import BOTH, dialog_closed, open_dialog, settle_screen
 from waiting import STEP_TIMEOUT, wait_until
@@ -14,13 +14,6 @@ from x11 import xdotool
 
 # The version dialog's client area in twips.
 DIALOG_CLIENT = (3945, 1125)
-
-
-def half_even(numerator, denominator):
-    quotient, remainder = divmod(numerator, denominator)
-    if 2 * remainder > denominator or (2 * remainder == denominator and quotient % 2):
-        quotient += 1
-    return quotient
 
 
 def the_figure_stands_at_the_displays_scale(stage):

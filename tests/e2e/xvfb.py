@@ -21,6 +21,8 @@ import sys
 import tempfile
 import time
 
+import processes
+
 ATTEMPTS = 3
 REPORT_TIMEOUT = 30  # seconds for one attempt to report its display
 
@@ -42,7 +44,7 @@ class Xvfb:
         return self._process.pid
 
     def stop(self):
-        _end(self._process)
+        processes.end(self._process)
 
     def __enter__(self):
         return self
@@ -77,7 +79,7 @@ def _start_once(width, height, timeout):
             os.close(read_end)
         if number is not None:
             return Xvfb(process, f":{number}", width, height)
-        _end(process)
+        processes.end(process)
         output.seek(0)
         text = output.read().decode("utf-8", "replace").strip() or "(nothing)"
         code = process.returncode
@@ -100,16 +102,6 @@ def _read_number(pipe, timeout):
     if not text.isdigit():
         return None, f"Xvfb reported {text!r} for its display"
     return text, None
-
-
-def _end(process):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
 
 
 def main(argv):

@@ -48,11 +48,9 @@ def a_pose_saved_at_scale_two_stands_at_the_same_twips_at_scale_one(stage):
     """Scale 2 fixed in the settings file, a bone dragged by an odd number of pixels and the pose
     saved; then at scale 1 every bone stands at its stored twips, rounded to whole pixels."""
     settings = stage.settings_path()
-    os.makedirs(stage.folder, exist_ok=True)
     with open(stage.character.shipped_pose_file, "rb") as f:
         pose = f.read()
-    stage.target.prepare(stage.character.name, stage.folder)
-    open(os.path.join(stage.folder, ".prepared"), "w").close()
+    stage.prepare()
     with open(settings, "wb") as f:
         f.write(b"[Options]\r\nScale=2\r\n" + pose)
     twice = stage.character.at_scale(2)

@@ -32,6 +32,11 @@ test_packages=(
   # Desktop window managers the end-to-end tests run the Linux programs under, as X11
   # window managers and as nested Wayland compositors with Xwayland; xrandr makes monitors.
   mutter xfwm4 kwin-x11 kwin-wayland xwayland dbus dbus-x11 x11-xserver-utils
+  # The stock desktop shells, nested: GNOME Shell, Plasma and Xfce sessions, with native
+  # Wayland terminals as the user's window.
+  gnome-shell gnome-settings-daemon gsettings-desktop-schemas libglib2.0-bin foot weston
+  plasma-workspace plasma-desktop plasma-workspace-wayland qtwayland5
+  xfce4-session xfdesktop4 xfce4-panel xfce4-settings
 )
 
 case "$flavour" in

@@ -283,12 +283,12 @@ class Instance:
         x, y = self.click(bone, button=3)
 
         def menu():
-            # The menu opens at the pointer; a tooltip stands below it.
-            for window in self.popups():
-                if (not window.name and window.height > 30 and window.x <= x + 1 and window.y <= y + 1 and
-                        x < window.x + window.width and y < window.y + window.height):
-                    return window
-            return None
+            # The menu opens at the pointer; a tooltip stands below it. Under Xwayland a window
+            # of the program as large as the desktop holds the keyboard for it: the smallest.
+            around = [window for window in self.popups()
+                      if not window.name and window.height > 30 and window.x <= x + 1 and window.y <= y + 1
+                      and x < window.x + window.width and y < window.y + window.height]
+            return min(around, key=lambda w: w.width * w.height, default=None)
         return wait_until(menu, STEP_TIMEOUT, f"the pop-up menu at {x}, {y}")
 
     def menu_closed(self, menu):
@@ -350,6 +350,7 @@ class Stage:
         shutil.rmtree(self.folder, ignore_errors=True)
         self.instances = []
         self.covers = []
+        self.closing = []  # what else the scenario started, each stopped by a call at the end
 
     def settings_path(self, folder=None):
         """Where the program that runs from folder (the stage's own by default) keeps its settings."""
@@ -420,3 +421,5 @@ class Stage:
             instance.running.stop()
         for wid in list(self.covers):
             self.uncover(wid)
+        for stop in reversed(self.closing):
+            stop()

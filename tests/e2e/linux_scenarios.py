@@ -78,13 +78,15 @@ def installed_program_keeps_its_pose_in_the_users_folder(stage):
 
 def bones_stay_out_of_the_task_bar_and_never_take_the_keyboard(stage):
     """Every bone, as the window manager (if any) has it after the start: no task-bar or pager
-    entry, and the "no input" focus model (input hint false, no WM_TAKE_FOCUS)."""
+    entry, on every workspace, and the "no input" focus model (input hint false, no
+    WM_TAKE_FOCUS)."""
     instance = stage.start()
     figure = instance.wait_figure(lambda f: f.complete, "all 20 bones")
     x = stage.target.x
     for bone, window in sorted(figure.bones.items()):
         states = x.has_atoms(window.id, "_NET_WM_STATE", ("_NET_WM_STATE_SKIP_TASKBAR",
-                                                          "_NET_WM_STATE_SKIP_PAGER"))
+                                                          "_NET_WM_STATE_SKIP_PAGER",
+                                                          "_NET_WM_STATE_STICKY"))
         expect(all(states.values()), f"bone {bone}'s _NET_WM_STATE: {states}")
         expect(x.input_hint(window.id) == 0, f"bone {bone}'s input hint is {x.input_hint(window.id)}")
         protocols = x.has_atoms(window.id, "WM_PROTOCOLS", ("WM_TAKE_FOCUS", "WM_DELETE_WINDOW"))
@@ -98,6 +100,6 @@ SCENARIOS = [
 ]
 
 # Under each desktop's window manager, which may rewrite what a window asked for.
-DESKTOP_SCENARIOS = [
+EVERY_DESKTOP = [
     (bones_stay_out_of_the_task_bar_and_never_take_the_keyboard, ("OSSIO",)),
 ]

@@ -54,3 +54,24 @@ def number(sections, section, key):
     """The integer stored under section and key, or None."""
     value = sections.get(section.upper(), {}).get(key.upper())
     return int(value) if value is not None and value.lstrip("-").isdigit() else None
+
+
+def with_values(data, section, values):
+    """The file's bytes with the keys of one section set to values ({KEY: number}); the lines
+    of every other section as they were."""
+    out, current, done = [], None, set()
+    for raw in data.split(b"\n"):
+        line = raw.rstrip(b"\r").strip()
+        end = _section_end(line) if line.startswith(b"[") else None
+        if end is not None:
+            current = line[1:end].decode("cp932").upper()
+        elif current == section.upper() and b"=" in line:
+            key = line.split(b"=", 1)[0].strip().decode("cp932").upper()
+            if key in values:
+                raw = f"{key}={values[key]}".encode("cp932") + (b"\r" if raw.endswith(b"\r") else b"")
+                done.add(key)
+        out.append(raw)
+    missing = set(values) - done
+    if missing:
+        raise ValueError(f"no {sorted(missing)} in [{section}]")
+    return b"\n".join(out)

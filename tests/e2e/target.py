@@ -41,8 +41,16 @@ class Target(abc.ABC):
     # Whether the platform draws the dialog's frame (title bar, close button) where
     # dialog_details puts it.
     dialog_frame_drawn = False
-    # The target's own scenarios, run besides the shared table: (scenario, characters).
+    # Every scenario the target runs, by table (run_e2e.py's --table): rows of (scenario,
+    # characters). The one place that says which scenarios run where.
     scenarios = ()
+    dpi_scenarios = ()
+    monitor_scenarios = ()
+
+    def panels(self, stage):
+        """Where a desktop shell's own panels stand, (x, y, width, height) each: they show a
+        clock, so a picture of the screen is compared without them."""
+        return ()
 
     def __init__(self, display, programs):
         self.display = display  # the X display's name, ":N"

@@ -327,6 +327,11 @@ class Display:
         _x.XGetInputFocus(self._d, byref(focus), byref(revert))
         return focus.value or 0
 
+    def current_desktop(self):
+        """The workspace shown, as the window manager tells (_NET_CURRENT_DESKTOP), or None."""
+        values = self._property(self.root, "_NET_CURRENT_DESKTOP", "cardinals")
+        return values[0] if values else None
+
     def key_presses(self, wid):
         """The key presses that reached the window since the last call."""
         _x.XSync(self._d, 0)

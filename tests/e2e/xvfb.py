@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """A virtual X display of its own, for the end-to-end tests, the benchmarks and the run
-script's headless start. Xvfb picks a free display number itself (-displayfd) and reports it
-once it takes clients; a start that fails or reports nothing in time is shown with Xvfb's own
+script's headless start. Its display number is drawn from a high range: the Xwayland of a
+compositor nested in it takes the lowest free number, and a display of a test run beside this
+one must never be one of those. Xvfb reports the number (-displayfd) once it takes clients; a
+start that fails (the number taken, too) or reports nothing in time is shown with Xvfb's own
 output and made again, since a slow start on a loaded machine is no fault of the tests.
 
 As a command, it runs another one in a display of its own and stops the display afterwards:
@@ -14,6 +16,7 @@ process id (the benchmarks count its CPU time); the exit code is COMMAND's."""
 
 import argparse
 import os
+import random
 import select
 import signal
 import subprocess
@@ -24,6 +27,7 @@ import time
 import processes
 
 ATTEMPTS = 3
+NUMBERS = range(1000, 30000)  # below 1000 for the Xwaylands and the displays people use
 REPORT_TIMEOUT = 30  # seconds for one attempt to report its display
 
 
@@ -69,7 +73,8 @@ def _start_once(width, height, timeout):
         try:
             process = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-                 "-nolisten", "tcp", "-noreset"],  # -noreset: no reset when the last client leaves
+                 "-nolisten", "tcp", "-noreset",  # -noreset: no reset when the last client leaves
+                 f":{random.choice(NUMBERS)}"],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
         finally:
             os.close(write_end)  # Xvfb holds the only write end: its exit ends the pipe

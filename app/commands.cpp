@@ -165,8 +165,7 @@ void Program::State::Exit() {
   const model::IniValue values[] = {{section, "X", model::IntegerText(skull.Left())},
                                     {section, "Y", model::IntegerText(skull.Top())}};
   if (savesSettings_) model::WriteIni(settingsFolder_, values);
-  // Unloading frmMenu runs its QueryUnload handler: the shutdown.
-  QueryUnload();
+  Shutdown();
 }
 
 }  // namespace app

@@ -33,8 +33,8 @@ class Program::State final : public bone::BoneWindowHost {
   void ShowVersion();
   void Exit();
 
-  // frmMenu's QueryUnload handler: closes every window and ends the program.
-  [[noreturn]] void QueryUnload();
+  // Closes every window and ends the program; saves nothing.
+  [[noreturn]] void Shutdown();
 
   // BoneWindowHost
   bool SetupMode() const override { return setupMode_; }

@@ -15,7 +15,8 @@
 
 namespace model {
 
-// The longest value handed back, in bytes: what a 511-byte buffer with its terminator holds.
+// The longest value handed back, in bytes; a longer one is cut, so that a file gives the same
+// values here as to the Windows program, which reads no more.
 inline constexpr std::size_t kMaxProfileValue = 510;
 
 // The value of key in section within the file's bytes; nothing if the section or key is missing.

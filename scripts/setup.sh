@@ -24,6 +24,8 @@ package_packages=(
 test_packages=(
   "${package_packages[@]}"
   libgtest-dev googletest
+  # The sanitized build (the linux-asan preset) and the fuzz targets.
+  clang libclang-rt-14-dev
   wine wine64
   xdotool openbox locales python3 libx11-6 libxext6
   lintian appstream desktop-file-utils

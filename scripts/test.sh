@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Sets up and runs every test: the unit tests of both programs on Linux, the Windows build's
-# tests under Wine, the end-to-end tests of both programs in a virtual display, and the
-# packages (as root: the Debian package is installed and removed again).
+# Sets up and runs every test: the unit tests of both programs on Linux, the same with
+# AddressSanitizer and UndefinedBehaviorSanitizer (and the end-to-end scenarios without a window
+# manager against the sanitized programs), the Windows build's tests under Wine, the end-to-end
+# tests of both programs in a virtual display, and the packages (as root: the Debian package is
+# installed and removed again).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,24 +11,45 @@ bash scripts/setup.sh test
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 
-cmake --preset linux -DBUILD_TESTING=ON
-cmake --build --preset linux -j "$jobs"
-cmake --preset windows -DBUILD_TESTING=ON
-cmake --build --preset windows -j "$jobs"
+for preset in linux linux-asan windows; do
+  cmake --preset "$preset" -DBUILD_TESTING=ON
+  cmake --build --preset "$preset" -j "$jobs"
+done
 
-# The two builds' tests side by side: each suite has its own virtual displays and Wine
-# prefixes, and most of their time is spent waiting for windows. Each log is shown whole.
-logs="$(mktemp -d)"
-trap 'rm -rf "$logs"' EXIT
-ctest --preset linux -j "$jobs" >"$logs/linux.log" 2>&1 &
-linux_tests=$!
-# The end-to-end variants under Wine each have a prefix and a display of their own.
-ctest --preset windows -j "$jobs" >"$logs/windows.log" 2>&1 &
-windows_tests=$!
+# A suite's output as it comes, each line marked with the preset's name, then its result. A
+# sanitizer report fails the sanitized suite even where the process it ended did not fail a
+# test (an end-to-end program's output goes nowhere): the test preset has them written to files.
+reports=build/linux-asan/sanitizer
+rm -f "$reports"/report.*
+suite() {
+  local preset="$1" status=0
+  ctest --preset "$preset" -j "$jobs" 2>&1 | sed -u "s/^/[$preset] /" || status=1
+  if [ "$preset" = linux-asan ] && compgen -G "$reports/report.*" >/dev/null; then
+    for report in "$reports"/report.*; do
+      echo "[$preset] sanitizer report $report:"
+      sed "s/^/[$preset]   /" "$report"
+    done
+    status=1
+  fi
+  if [ "$status" -eq 0 ]; then
+    echo "[$preset] suite passed"
+  else
+    echo "[$preset] suite FAILED (log: build/$preset/Testing/Temporary/LastTest.log)"
+  fi
+  return "$status"
+}
+
+# The three suites side by side: each has its own virtual displays and Wine prefixes, and most
+# of their time is spent waiting for windows.
+pids=()
+for preset in linux linux-asan windows; do
+  suite "$preset" &
+  pids+=("$!")
+done
 status=0
-wait "$linux_tests" || status=1
-wait "$windows_tests" || status=1
-cat "$logs/linux.log" "$logs/windows.log"
+for pid in "${pids[@]}"; do
+  wait "$pid" || status=1
+done
 [ "$status" -eq 0 ] || { echo "Tests failed." >&2; exit 1; }
 
 # The packages a user installs, made by cpack from these builds (scripts/package.sh makes them

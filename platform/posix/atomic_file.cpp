@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -73,7 +74,10 @@ bool Close(UniqueFd& fd) { return !Injected(FileStep::kClose) && fd.Close(); }
 // pattern only, regular files only, old enough, and not of another process still running.
 void RemoveLeftovers(const std::filesystem::path& target) {
   const std::filesystem::path folder = target.parent_path();
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  // Owned: a step a test stops leaves the loop by an exception.
+  const std::unique_ptr<DIR, int (*)(DIR*)> owned(opendir(folder.empty() ? "." : folder.c_str()),
+                                                  &closedir);
+  DIR* const dir = owned.get();
   if (dir == nullptr) return;
   const std::filesystem::path name = target.filename();
   const std::time_t now = std::time(nullptr);
@@ -88,7 +92,6 @@ void RemoveLeftovers(const std::filesystem::path& target) {
     if (Injected(FileStep::kRemoveLeftover)) continue;
     unlinkat(dirfd(dir), entry->d_name, 0);  // a failure leaves it for a later save
   }
-  closedir(dir);
 }
 
 // A new, exclusively created file beside target; its path is stored in temporary. A

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -85,6 +86,8 @@ void RemoveLeftovers(const std::wstring& target) {
   WIN32_FIND_DATAW entry;
   const HANDLE find = FindFirstFileW((folder + L"*.tmp").c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return;
+  // Owned: a step a test stops leaves the loop by an exception.
+  const std::unique_ptr<void, decltype(&FindClose)> owned(find, &FindClose);
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
   constexpr std::uint64_t kTicksPerSecond = 10'000'000;  // FILETIME counts 100 ns
@@ -98,7 +101,6 @@ void RemoveLeftovers(const std::wstring& target) {
     if (Injected(FileStep::kRemoveLeftover)) continue;
     DeleteFileW((folder + entry.cFileName).c_str());  // a failure leaves it for a later save
   } while (FindNextFileW(find, &entry));
-  FindClose(find);
 }
 
 // The old file's access list when it was set on the file itself rather than inherited from

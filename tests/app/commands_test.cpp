@@ -90,8 +90,7 @@ TEST_F(CommandsTest, DisbandScattersBonesOneToNineteenWithTheFixedSequence) {
 
 TEST_F(CommandsTest, DisbandIsTheSameInEveryFreshRunAndDiffersTheSecondTime) {
   auto disbandTwice = [&] {
-    fake = fake::FakeToolkit{};
-    fake.programFolder = folder_;
+    NewProcess();
     EXPECT_FALSE(Start());
     std::vector<std::pair<int, int>> first, second;
     EXPECT_FALSE(Choose(20, "解散!"));
@@ -139,8 +138,7 @@ TEST_F(CommandsTest, DisbandScattersOntoThePrimaryScreenWhereverItStands) {
   };
   for (const toolkit::TwipsRect& primary : primaries) {
     SCOPED_TRACE(primary.left);
-    fake = fake::FakeToolkit{};
-    fake.programFolder = folder_;
+    NewProcess();
     fake.primary = primary;
     fake.screens = {{0, 0, 12000, 9000}, primary};
     StartWithPose();
@@ -180,14 +178,19 @@ TEST_F(CommandsTest, GatherBringsEveryBoneHomeAroundTheSkull) {
 TEST_F(CommandsTest, GatherTakesTheSkullsPlaceAtTheMomentEachBoneMoves) {
   StartWithPose();
   ASSERT_FALSE(Choose(4, "解散!"));
-  int calls = 0;
+  fake.log.clear();
+  bool dragged = false;
   fake.onDoEvents = [&] {
-    // The user drags the skull while bone 10 is on its way.
-    if (++calls == 2 * 11) fake.Window(20).Move(6000, 3000);
+    // The user drags the skull once bone 10 is home, before bone 11 sets off.
+    if (!dragged && !fake.LogOf("move 10 ").empty()) {
+      dragged = true;
+      fake.Window(20).Move(6000, 3000);
+    }
   };
   ASSERT_FALSE(Choose(4, "集合!"));
+  ASSERT_TRUE(dragged);
   fake.onDoEvents = nullptr;
-  EXPECT_EQ(fake.Window(9).left, 3000 + 15 * 9 - 150);
+  EXPECT_EQ(fake.Window(10).left, 3000 + 15 * 10 - 150);
   EXPECT_EQ(fake.Window(11).left, 6000 + 15 * 11 - 150);
   EXPECT_EQ(fake.Window(19).top, 3000 + 30 * 19);
 }
@@ -250,8 +253,7 @@ TEST_F(CommandsTest, AfterSavePositionsTheNextStartUsesTheNewPose) {
   ASSERT_FALSE(Choose(2, "集合!"));
   EXPECT_EQ(fake.Window(6).left, 3000 + 15 * 6 - 150);  // the old offset, until a restart
 
-  fake = fake::FakeToolkit{};
-  fake.programFolder = folder_;
+  NewProcess();
   ASSERT_FALSE(Start());
   EXPECT_EQ(fake.Window(6).left, 3000 - 450);
   EXPECT_EQ(fake.Window(6).top, 1500 + 300);
@@ -378,8 +380,7 @@ TEST_F(CommandsTest, ExitStoresTheSkullsPlaceAndChangesNothingElse) {
   EXPECT_EQ(Settings(), after);
 
   // The next start stands there, assembled.
-  fake = fake::FakeToolkit{};
-  fake.programFolder = folder_;
+  NewProcess();
   ASSERT_FALSE(Start());
   EXPECT_EQ(fake.Window(20).left, -300);
   EXPECT_EQ(fake.Window(5).left, -315);

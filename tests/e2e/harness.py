@@ -360,6 +360,14 @@ class Stage:
         with open(self.settings_path(folder), "rb") as f:
             return f.read()
 
+    def prepare(self, folder=None):
+        """Puts the program into folder (the stage's own by default), without a settings file,
+        and marks it prepared, so that start() runs it as it then is; returns the folder."""
+        folder = folder or self.folder
+        self.target.prepare(self.character.name, folder)
+        open(os.path.join(folder, ".prepared"), "w").close()
+        return folder
+
     def start(self, shipped_pose=True, args=(), folder=None, character=None):
         """Starts the program from folder (prepared on its first start, with the shipped pose or
         without settings) and waits until its figure stands as the settings say; character: the
@@ -368,10 +376,9 @@ class Stage:
         folder = folder or self.folder
         settings = self.settings_path(folder)
         if not os.path.exists(os.path.join(folder, ".prepared")):
-            self.target.prepare(self.character.name, folder)
+            self.prepare(folder)
             if shipped_pose:
                 shutil.copyfile(self.character.shipped_pose_file, settings)
-            open(os.path.join(folder, ".prepared"), "w").close()
         instance = self.adopt(self.target.start(self.character.name, folder, args), args, character)
         expected = character.pose_positions(settings_file.read(settings)) if os.path.exists(settings) \
             else {bone: (0, 0) for bone in range(1, 21)}

@@ -110,8 +110,7 @@ def first_start_stands_at_the_shipped_pose(stage):
     (seeded from the installed pose, or unpacked beside the program)."""
     with open(stage.character.shipped_pose_file, "rb") as f:
         shipped = f.read()
-    stage.target.prepare(stage.character.name, stage.folder)
-    open(os.path.join(stage.folder, ".prepared"), "w").close()
+    stage.prepare()
     instance = stage.adopt(stage.target.start(stage.character.name, stage.folder))
     instance.wait_started(stage.character.pose_positions(settings_file.parse(shipped)))
     scenarios.settle_screen(stage, instance, instance.last, f"{stage.target.name}-first-start")

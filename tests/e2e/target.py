@@ -7,6 +7,7 @@ import os
 import shutil
 import subprocess
 
+import processes
 import x11
 from waiting import STEP_TIMEOUT, wait_until
 
@@ -26,9 +27,7 @@ class Running:
         return self.process.wait(timeout)
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+        processes.end(self.process, ask=False)
 
 
 class Target(abc.ABC):

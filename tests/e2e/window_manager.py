@@ -5,10 +5,10 @@ a Wayland compositor nested in the display, whose Xwayland is where the programs
 import os
 import shlex
 import shutil
-import signal
 import subprocess
 import tempfile
 
+import processes
 from waiting import wait_until
 
 # Openbox as the tests want it: no resistance at other windows' edges (it would shift a dropped
@@ -117,14 +117,7 @@ def call_bus(address, *arguments):
 
 def end_session(process):
     """Ends a process started in a session of its own, and all it started."""
-    if process is None or process.poll() is not None:
-        return
-    os.killpg(process.pid, signal.SIGTERM)
-    try:
-        process.wait(10)
-    except subprocess.TimeoutExpired:
-        os.killpg(process.pid, signal.SIGKILL)
-        process.wait()
+    processes.end(process, session=True)
 
 
 SESSION_SCRIPT = """#!/bin/sh

@@ -24,6 +24,8 @@ import sys
 import tempfile
 import time
 
+import processes
+
 ATTEMPTS = 3
 NUMBERS = range(1000, 30000)  # below 1000 for the Xwaylands and the displays people use
 REPORT_TIMEOUT = 30  # seconds for one attempt to report its display
@@ -46,7 +48,7 @@ class Xvfb:
         return self._process.pid
 
     def stop(self):
-        _end(self._process)
+        processes.end(self._process)
 
     def __enter__(self):
         return self
@@ -82,7 +84,7 @@ def _start_once(width, height, timeout):
             os.close(read_end)
         if number is not None:
             return Xvfb(process, f":{number}", width, height)
-        _end(process)
+        processes.end(process)
         output.seek(0)
         text = output.read().decode("utf-8", "replace").strip() or "(nothing)"
         code = process.returncode
@@ -105,16 +107,6 @@ def _read_number(pipe, timeout):
     if not text.isdigit():
         return None, f"Xvfb reported {text!r} for its display"
     return text, None
-
-
-def _end(process):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
 
 
 def main(argv):

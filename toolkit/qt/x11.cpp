@@ -24,6 +24,13 @@ namespace toolkit::qt {
 
 namespace {
 
+// A reply of libxcb, which its receiver frees with free().
+struct FreeReply {
+  void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using UniqueReply = std::unique_ptr<Reply, FreeReply>;
+
 xcb_connection_t* Connection() {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   return x11 ? x11->connection() : nullptr;
@@ -56,9 +63,9 @@ Atoms InternAll(xcb_connection_t* connection) {
   }
   std::array<xcb_atom_t, kNames.size()> atoms{};
   for (std::size_t i = 0; i < kNames.size(); ++i) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+    const UniqueReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, cookies[i], nullptr));
     atoms[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
   }
   return {atoms[0], atoms[1], atoms[2],  atoms[3],  atoms[4],  atoms[5], atoms[6],
           atoms[7], atoms[8], atoms[9], atoms[10], atoms[11], atoms[12]};
@@ -72,15 +79,14 @@ const Atoms& AtomsOf(xcb_connection_t* connection) {
 // A property's 32-bit values; nothing if the window has no such property of that type.
 std::optional<std::vector<std::uint32_t>> Values(xcb_connection_t* connection, xcb_window_t window,
                                                  xcb_atom_t property, xcb_atom_t type) {
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr);
+  const UniqueReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr));
   if (reply == nullptr) return std::nullopt;
   std::optional<std::vector<std::uint32_t>> values;
   if (reply->format == 32 && reply->type == type) {
-    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-    values.emplace(data, data + xcb_get_property_value_length(reply) / 4);
+    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    values.emplace(data, data + xcb_get_property_value_length(reply.get()) / 4);
   }
-  std::free(reply);
   return values;
 }
 
@@ -288,11 +294,10 @@ void RaiseWindow(QWidget& window) {
 unsigned long FocusedWindow() {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) return 0;
-  xcb_get_input_focus_reply_t* reply =
-      xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+  const UniqueReply<xcb_get_input_focus_reply_t> reply(
+      xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
   if (reply == nullptr) return 0;
   const xcb_window_t focus = reply->focus;
-  std::free(reply);
   // None and PointerRoot are no window to give the focus back to.
   return focus == XCB_INPUT_FOCUS_POINTER_ROOT ? 0 : focus;
 }
@@ -343,10 +348,8 @@ void WatchDesktop(std::function<void()> changed) {
   const xcb_window_t root = Root(connection);
   // The root's property changes, added to what Qt already asks of the root.
   std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-  using Reply = std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)>;
-  const Reply attributes(xcb_get_window_attributes_reply(
-                             connection, xcb_get_window_attributes(connection, root), nullptr),
-                         &std::free);
+  const UniqueReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+      connection, xcb_get_window_attributes(connection, root), nullptr));
   if (attributes) mask |= attributes->your_event_mask;
   xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
   Events(connection)->SetDesktopChanged(std::move(changed));

@@ -7,6 +7,7 @@
 
 #include "platform/read_all.h"
 #include "platform/win32/faults.h"
+#include "platform/win32/save_lock.h"
 #include "platform/win32/unique_file.h"
 
 namespace platform {
@@ -35,6 +36,11 @@ FileContents ReadRegularFile(const Path& file, std::uintmax_t maxBytes) {
       size.QuadPart < 0 || static_cast<std::uintmax_t>(size.QuadPart) > maxBytes) {
     return {FileState::kUnusable, {}};
   }
+  // A save of the file by another process that rewrites it in place is waited for. One that
+  // holds its lock for longer than a save takes does not keep the file from being read: the
+  // lock is ignored then, on purpose (as is a file whose final path cannot be told).
+  std::optional<win32::SaveLock> lock;
+  if (const std::optional<std::wstring> path = win32::FinalPathOf(handle.get())) lock.emplace(*path);
   FileContents contents{FileState::kRead, {}};
   const auto read = [&](char* into, std::size_t room) -> std::optional<std::size_t> {
     DWORD got = 0;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/settings_folder.h"
+#include <cctype>
 #include "tests/app/program_fixture.h"
 #include "tests/support/as_user.h"
 
@@ -59,7 +59,9 @@ class SettingsPlacePosixTest : public ProgramTest {
   fs::path Bin() const { return folder_ / "bin"; }
   fs::path Shipped() const { return Bin() / SettingsPath().filename(); }
   fs::path Configured() const {
-    return folder_ / "config" / platform::FolderName(model::IniName()) / SettingsPath().filename();
+    std::string name(model::IniName());
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return folder_ / "config" / name / SettingsPath().filename();
   }
   // A start of the installed program as an ordinary user.
   bool StartInstalled(std::string commandLine = "") {

@@ -208,9 +208,9 @@ TEST_F(AtomicFileTest, InPlaceAFullDiskIsFoundBeforeTheFirstByteChanges) {
   WriteFile(file, "[A]\r\nX=1\r\n");
   test::FileSteps steps;
   steps.FailEvery(FileStep::kCreate, FileFault::kDenied);
-  steps.FailAt(2);  // after the create and the open in place: the reservation
+  steps.FailAt(3);  // after the lock, the create and the open in place: the reservation
   EXPECT_FALSE(ReplaceFileAtomically(file, std::string(4096, 'x')));
-  ASSERT_EQ(steps.steps().at(2), FileStep::kReserve);
+  ASSERT_EQ(steps.steps().at(3), FileStep::kReserve);
   EXPECT_EQ(ReadFile(file), "[A]\r\nX=1\r\n");
 }
 

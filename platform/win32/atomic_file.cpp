@@ -187,18 +187,19 @@ bool WriteInPlace(const std::wstring& target, std::string_view bytes, std::strin
 }  // namespace
 
 struct FileUpdate::Lock {
-  explicit Lock(const std::wstring& target) : lock(target) {}
+  explicit Lock(const std::wstring& file) : lock(file) {}
   win32::SaveLock lock;
 };
 
 FileUpdate::FileUpdate(const Path& file, std::uintmax_t maxBytes, bool read) {
   contents_.state = FileState::kUnusable;
+  // The lock first: the file is opened only under it (platform/win32/save_lock.h).
+  if (Injected(FileStep::kLock)) return;
+  auto lock = std::make_unique<Lock>(file);
+  if (!lock->lock.held()) return;
   const std::optional<std::wstring> target = FinalTarget(file);
   if (!target) return;
   target_ = *target;
-  if (Injected(FileStep::kLock)) return;
-  auto lock = std::make_unique<Lock>(*target);
-  if (!lock->lock.held()) return;
   if (read) {
     // The reader takes the same lock again, which this thread holds already.
     contents_ = ReadRegularFile(*target, maxBytes);

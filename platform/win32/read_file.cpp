@@ -17,6 +17,11 @@ using win32::UniqueFile;
 
 FileContents ReadRegularFile(const Path& file, std::uintmax_t maxBytes) {
   if (Injected(FileStep::kOpen)) return {FileState::kUnusable, {}};
+  // A save of the file by another process is waited for before the file is opened: the save
+  // could not replace a file held open, and one rewriting it in place would be read half-done.
+  // One that holds its lock for longer than a save takes does not keep the file from being
+  // read: the lock is not held then, on purpose.
+  const win32::SaveLock lock(file);
   // A directory does not open without FILE_FLAG_BACKUP_SEMANTICS. A name that leads to a
   // pipe opens at once; the server of that pipe then gets no right to act as us.
   UniqueFile handle(CreateFileW(file.c_str(), GENERIC_READ,
@@ -36,11 +41,6 @@ FileContents ReadRegularFile(const Path& file, std::uintmax_t maxBytes) {
       size.QuadPart < 0 || static_cast<std::uintmax_t>(size.QuadPart) > maxBytes) {
     return {FileState::kUnusable, {}};
   }
-  // A save of the file by another process that rewrites it in place is waited for. One that
-  // holds its lock for longer than a save takes does not keep the file from being read: the
-  // lock is ignored then, on purpose (as is a file whose final path cannot be told).
-  std::optional<win32::SaveLock> lock;
-  if (const std::optional<std::wstring> path = win32::FinalPathOf(handle.get())) lock.emplace(*path);
   FileContents contents{FileState::kRead, {}};
   const auto read = [&](char* into, std::size_t room) -> std::optional<std::size_t> {
     DWORD got = 0;

@@ -1,9 +1,8 @@
 #pragma once
 // The lock by which saves of one file take turns, and readers wait for a save in progress: a
-// mutex of the session named after the file's final path. Not a lock on the file itself: a
-// handle held open on it would keep the save's replacement from succeeding where the file
-// system refuses to replace a file in use. A mutex whose holder was killed is abandoned, and
-// the next waiter takes it as free.
+// mutex of the session named after the file's full path. Not a lock on the file itself, and
+// taken before the file is opened: a handle open on a file keeps a save from replacing it. A
+// mutex whose holder was killed is abandoned, and the next waiter takes it as free.
 
 #include <windows.h>
 
@@ -13,7 +12,7 @@
 
 namespace platform::win32 {
 
-// The final path of what the handle opens ("\\?\C:\dir\name"), by which the lock is named.
+// The final path of what the handle opens ("\\?\C:\dir\name").
 inline std::optional<std::wstring> FinalPathOf(HANDLE handle) {
   std::wstring target(MAX_PATH, L'\0');
   for (;;) {
@@ -34,15 +33,27 @@ class SaveLock {
   // Waits while another process holds the lock, for as long as a save can take and then some:
   // a holder that never lets go (a suspended process) leaves the lock not held rather than the
   // program hanging.
-  explicit SaveLock(const std::wstring& finalPath) {
-    // Paths compare without regard to case; the name is a hash of the folded path, as a
-    // mutex's name is limited in length and may not hold a backslash.
-    std::wstring folded = finalPath;
-    if (!folded.empty()) CharUpperBuffW(folded.data(), static_cast<DWORD>(folded.size()));
-    std::uint64_t hash = 14695981039346656037u;  // FNV-1a
-    for (const wchar_t c : folded) {
-      hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211u;
+  explicit SaveLock(const std::wstring& file) {
+    // One name for the spellings a program gives one file: relative or full, with or without
+    // the "\\?\" form, in any case. The mutex's name is a hash of it, as a name is limited in
+    // length and may not hold a backslash.
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD length =
+          GetFullPathNameW(file.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+      if (length == 0) return;
+      const bool fits = length < full.size();
+      full.resize(length);
+      if (fits) break;
     }
+    if (full.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+      full.replace(0, 8, L"\\\\");
+    } else if (full.rfind(L"\\\\?\\", 0) == 0) {
+      full.erase(0, 4);
+    }
+    CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+    std::uint64_t hash = 14695981039346656037u;  // FNV-1a
+    for (const wchar_t c : full) hash = (hash ^ static_cast<std::uint16_t>(c)) * 1099511628211u;
     wchar_t name[64];
     wsprintfW(name, L"Local\\file-save-%08lx%08lx", static_cast<unsigned long>(hash >> 32),
               static_cast<unsigned long>(hash & 0xFFFFFFFFu));

@@ -9,9 +9,11 @@
 
 namespace platform {
 
-// The operations, in the order a save makes them.
+// The operations, in the order a save makes them; the first is the settings place's own.
 enum class FileStep {
+  kProbe,           // making a file to learn whether a folder can take new files
   kOpen,            // opening a file to read it
+  kLock,            // taking the lock that serialises saves of a file
   kRead,            // reading its bytes
   kRemoveLeftover,  // removing a temporary file that an earlier, killed save left behind
   kCreate,          // creating the temporary file

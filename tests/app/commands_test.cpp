@@ -290,7 +290,7 @@ struct ScriptedRun {
   platform::FileStep step;
   std::string settings;
   std::vector<std::string> entries;
-  std::size_t messages;
+  std::vector<std::pair<std::string, std::string>> messages;
 };
 
 TEST_F(CommandsTest, StoppedAtAnyFileOperationASaveLeavesTheOldPoseOrTheNewOne) {
@@ -316,7 +316,7 @@ TEST_F(CommandsTest, StoppedAtAnyFileOperationASaveLeavesTheOldPoseOrTheNewOne) 
           }
           return steps.Reached();
         },
-        [&] { return ScriptedRun{stoppedAt, Settings().value(), Entries(), 0}; });
+        [&] { return ScriptedRun{stoppedAt, Settings().value(), Entries(), {}}; });
     ASSERT_GE(runs.size(), 4u);
     bool replaced = false;
     for (const ScriptedRun& run : runs) {
@@ -332,7 +332,7 @@ TEST_F(CommandsTest, StoppedAtAnyFileOperationASaveLeavesTheOldPoseOrTheNewOne) 
   }
 }
 
-TEST_F(CommandsTest, AFailureAtAnyFileOperationOfSavePositionsKeepsTheOldPoseSilently) {
+TEST_F(CommandsTest, AFailureAtAnyFileOperationOfSavePositionsKeepsTheOldPoseAndSaysWhere) {
   const std::string before = PoseFile(Pose());
   platform::FileStep failedAt{};
   const auto runs = test::AfterEachStep(
@@ -344,15 +344,19 @@ TEST_F(CommandsTest, AFailureAtAnyFileOperationOfSavePositionsKeepsTheOldPoseSil
         if (steps.Reached()) failedAt = steps.steps()[static_cast<std::size_t>(step)];
         return steps.Reached();
       },
-      [&] { return ScriptedRun{failedAt, Settings().value(), Entries(), fake.messages.size()}; });
+      [&] { return ScriptedRun{failedAt, Settings().value(), Entries(), fake.messages}; });
   ASSERT_GE(runs.size(), 4u);
   for (const ScriptedRun& run : runs) {
     SCOPED_TRACE(platform::FileStepName(run.step));
-    EXPECT_EQ(run.messages, 0u);
     if (run.step == platform::FileStep::kFlushFolder) {
-      EXPECT_NE(run.settings, before);  // already in place: only its durability is in doubt
+      // Already in place: only its durability is in doubt.
+      EXPECT_NE(run.settings, before);
+      EXPECT_TRUE(run.messages.empty());
     } else {
       EXPECT_EQ(run.settings, before);
+      ASSERT_EQ(run.messages.size(), 1u);
+      EXPECT_NE(run.messages[0].first.find(SettingsPath().string()), std::string::npos)
+          << run.messages[0].first;
     }
     EXPECT_EQ(run.entries, std::vector<std::string>{SettingsPath().filename().string()});
   }

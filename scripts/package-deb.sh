@@ -13,6 +13,9 @@
 # so the same files give the same source package; the binary packages take the same date
 # (SOURCE_DATE_EPOCH). Needs what scripts/setup.sh package installs.
 set -euo pipefail
+# The folders unpacked from the upstream tarball (which lists files only) go into the Debian
+# tarball with their modes: the same ones whatever the caller's umask.
+umask 022
 [ $# -eq 1 ] || { echo "usage: $0 FOLDER" >&2; exit 2; }
 mkdir -p "$1"
 folder="$(cd "$1" && pwd)"

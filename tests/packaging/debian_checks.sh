@@ -190,8 +190,12 @@ for i in "${!names[@]}"; do
     failed=$((failed + 1))
     case "$name" in
       piuparts) tail -n 80 "$log" ;;
-      reprotest) grep -v "^perl: warning\|^\s*LANG\|^\s*LC_ALL\|^\s*are supported" "$log" |
-                   tail -n 120 ;;
+      # diffoscope's account of what differs, or the end of a build that failed.
+      reprotest) if grep -q "^--- .*/control$" "$log"; then
+                   sed -n '\,^--- .*/control$,,$p' "$log" | head -n 150
+                 else
+                   tail -n 60 "$log"
+                 fi ;;
     esac
     echo "FAIL $name (log: $log)"
   fi

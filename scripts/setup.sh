@@ -3,7 +3,7 @@
 #   scripts/setup.sh run    the native Linux program (build tools, Qt 6, a Japanese font, Xvfb
 #                           and the Python that starts it)
 #   scripts/setup.sh test   everything the tests use (adds mingw-w64, Wine, xdotool, ...)
-#   scripts/setup.sh package what scripts/package.sh needs (adds mingw-w64, dpkg-dev, file)
+#   scripts/setup.sh package what scripts/package.sh needs (adds mingw-w64, debhelper, ...)
 # Safe to run twice: packages already there are not fetched again.
 set -euo pipefail
 
@@ -15,11 +15,12 @@ run_packages=(
   fonts-ipafont-gothic
   xvfb xauth x11-utils imagemagick python3
 )
-# cpack's Debian package takes its dependencies from dpkg-shlibdeps, which needs file.
+# The Debian package is built by dpkg-buildpackage and debhelper from a source package that
+# git names the files of; cpack makes the Windows zip.
 package_packages=(
   "${run_packages[@]}"
   g++-mingw-w64-x86-64
-  dpkg-dev file
+  build-essential dpkg-dev debhelper file git xz-utils
 )
 test_packages=(
   "${package_packages[@]}"
@@ -29,6 +30,9 @@ test_packages=(
   wine wine64
   xdotool openbox locales python3 libx11-6 libxext6
   lintian appstream desktop-file-utils
+  # The Debian package's checks: hardening-check (devscripts), piuparts' chroots, reprotest's
+  # second build under another clock, and its comparison.
+  devscripts piuparts debootstrap reprotest faketime diffoscope-minimal
   # Desktop window managers the end-to-end tests run the Linux programs under, as X11
   # window managers and as nested Wayland compositors with Xwayland; xrandr makes monitors.
   mutter xfwm4 kwin-x11 kwin-wayland xwayland dbus dbus-x11 x11-xserver-utils

@@ -2,14 +2,23 @@
 # Sets up and runs every test: the unit tests of both programs on Linux, the same with
 # AddressSanitizer and UndefinedBehaviorSanitizer (and the end-to-end scenarios without a window
 # manager against the sanitized programs), the Windows build's tests under Wine, the end-to-end
-# tests of both programs in a virtual display, and the packages (as root: the Debian package is
-# installed and removed again).
+# tests of both programs in a virtual display, the Debian packages' own checks (lintian,
+# hardening-check, piuparts, reprotest), and the packages as a user has them (as root: the
+# Debian package is installed and removed again).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh test
 
 jobs="$(nproc 2>/dev/null || echo 2)"
+logs="$(mktemp -d)"
+
+# The Debian packages are made from the sources alone and checked beside the builds and the
+# suites below (tests/packaging/debian_checks.sh), in a process group of their own so that an
+# early end stops all of it.
+setsid bash tests/packaging/debian_checks.sh build/debian >"$logs/debian.log" 2>&1 &
+debian_checks=$!
+trap 'kill -- -"$debian_checks" 2>/dev/null || true; rm -rf "$logs"' EXIT
 
 for preset in linux linux-asan windows; do
   cmake --preset "$preset" -DBUILD_TESTING=ON
@@ -50,15 +59,22 @@ status=0
 for pid in "${pids[@]}"; do
   wait "$pid" || status=1
 done
+if wait "$debian_checks"; then
+  sed "s/^/[debian] /" "$logs/debian.log"
+  echo "[debian] checks passed"
+else
+  sed "s/^/[debian] /" "$logs/debian.log"
+  echo "[debian] checks FAILED"
+  status=1
+fi
 [ "$status" -eq 0 ] || { echo "Tests failed." >&2; exit 1; }
 
-# The packages a user installs, made by cpack from these builds (scripts/package.sh makes them
-# from clean folders): checked, installed, started and removed as a user would, in a virtual
-# display; the zip's programs under Wine in the end-to-end tests' prefix.
-for build in build/linux build/windows; do
-  rm -rf "$build/packages"
-  (cd "$build" && cpack >/dev/null)
-done
+# The packages a user installs: the Debian package just checked, and the zip made by cpack from
+# the Windows build (scripts/package.sh makes both from clean folders). Checked, installed,
+# started and removed as a user would, in a virtual display; the zip's programs under Wine in
+# the end-to-end tests' prefix.
+rm -rf build/windows/packages
+(cd build/windows && cpack >/dev/null)
 python3 tests/e2e/run_packages.py \
-  --deb build/linux/packages/ossio_*_amd64.deb --zip build/windows/packages/OSSIO-*-windows.zip \
+  --deb build/debian/packages/ossio_*_amd64.deb --zip build/windows/packages/OSSIO-*-windows.zip \
   --work build/package-test --prefix build/windows/e2e-wine/prefix-wine

@@ -190,10 +190,15 @@ def check_deb_contents(deb, work):
     metainfo = sorted(os.path.join(share, "metainfo", f) for f in os.listdir(os.path.join(share, "metainfo")))
     expect(len(metainfo) == len(BOTH), f"metainfo files: {metainfo}")
     run("appstreamcli", "validate", "--no-net", *metainfo)
-    fields = run("dpkg-deb", "-f", deb, "Package", "Depends", "Recommends")
-    expect(f"Package: {PACKAGE}\n" in fields, f"not the package {PACKAGE}: {fields}")
-    expect("libqt6widgets6" in fields.split("Recommends:")[0], f"no Qt 6 in Depends: {fields}")
-    expect("fonts-ipafont-gothic" in fields.split("Recommends:")[1], f"no Japanese font recommended: {fields}")
+    package = run("dpkg-deb", "-f", deb, "Package").strip()
+    expect(package == PACKAGE, f"not the package {PACKAGE}: {package}")
+    depends = [alternatives.split("|") for alternatives in run("dpkg-deb", "-f", deb, "Depends").split(",")]
+    names = [[name.split("(")[0].strip() for name in alternatives] for alternatives in depends]
+    expect(any("libqt6widgets6" in alternatives for alternatives in names), f"no Qt 6 in Depends: {names}")
+    # Without a Japanese font the menu shows empty boxes, so one is a dependency, not a
+    # recommendation that installs without recommends leave out.
+    expect(any("fonts-japanese-gothic" in alternatives for alternatives in names),
+           f"no Japanese Gothic font in Depends: {names}")
 
 
 def installed_status():

@@ -109,8 +109,18 @@ void Program::State::SavePositions() {
       values.push_back({section, "Y", model::IntegerText(y)});
     });
   }
-  // The shipped pose, read only, keeps what it holds, as a file that refuses the write does.
-  if (savesSettings_) model::WriteIni(settingsFolder_, values);
+  StoreOrTell(values);
+}
+
+void Program::State::StoreOrTell(std::span<const model::IniValue> values) {
+  // The shipped pose, read only, keeps what it holds.
+  if (savesSettings_ && model::WriteIni(settingsFolder_, values)) return;
+  std::string message = "位置情報を保存できませんでした。";
+  const std::vector<model::Path> tried =
+      savesSettings_ ? std::vector<model::Path>{model::IniPath(settingsFolder_)} : savesTried_;
+  message += tried.empty() ? "\n保存できる場所が見つかりません。" : "\n書き込めなかった場所:";
+  for (const model::Path& file : tried) message += "\n" + model::PathText(file);
+  toolkit_.ShowMessage(message, model::IniName());
 }
 
 void Program::State::Disband() {
@@ -164,9 +174,9 @@ void Program::State::Exit() {
   // values go into one replacement of the file.
   const model::IniValue values[] = {{section, "X", model::IntegerText(skull.Left())},
                                     {section, "Y", model::IntegerText(skull.Top())}};
-  if (savesSettings_) model::WriteIni(settingsFolder_, values);
-  // Unloading frmMenu runs its QueryUnload handler: the shutdown.
-  QueryUnload();
+  // Told before the end: the user may still note the place, or free it and save again.
+  StoreOrTell(values);
+  Shutdown();
 }
 
 }  // namespace app

@@ -9,8 +9,8 @@
 namespace app {
 
 Program::Program(toolkit::Toolkit& toolkit) : state_(std::make_unique<State>(toolkit)) {
-  // The platform ending the program (session end, a signal) unloads frmMenu too.
-  toolkit.SetPlatformUnloadHandler([state = state_.get()] { state->QueryUnload(); });
+  // The platform ending the program (session end, a signal) takes the same way out as Exit.
+  toolkit.SetPlatformUnloadHandler([state = state_.get()] { state->Shutdown(); });
 }
 
 Program::~Program() = default;

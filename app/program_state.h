@@ -33,8 +33,8 @@ class Program::State final : public bone::BoneWindowHost {
   void ShowVersion();
   void Exit();
 
-  // frmMenu's QueryUnload handler: closes every window and ends the program.
-  [[noreturn]] void QueryUnload();
+  // Closes every window and ends the program; saves nothing.
+  [[noreturn]] void Shutdown();
 
   // BoneWindowHost
   bool SetupMode() const override { return setupMode_; }
@@ -59,9 +59,14 @@ class Program::State final : public bone::BoneWindowHost {
   void KeepFigureOnScreen(std::int32_t& skullX, std::int32_t& skullY,
                           std::span<const Offset> offsets);
 
+  // Stores the values in the settings file; where that cannot be done, tells the user that
+  // the pose was not stored and where it was tried, and goes on.
+  void StoreOrTell(std::span<const model::IniValue> values);
+
   toolkit::Toolkit& toolkit_;
   model::Path settingsFolder_;
   bool savesSettings_ = true;  // false: the shipped pose, read only
+  std::vector<model::Path> savesTried_;  // !savesSettings_: where saving was tried
   model::IniSnapshot settings_;  // the settings file as start-up read it, until it ends
   bool setupMode_ = false;
   bool started_ = false;  // Main has returned

@@ -1,4 +1,4 @@
-// frmMenu's QueryUnload handler: the one way the program ends.
+// The shutdown: the one way the program ends, after Exit or when the platform ends it.
 #include <cstdlib>
 #include <exception>
 
@@ -6,7 +6,7 @@
 
 namespace app {
 
-void Program::State::QueryUnload() {
+void Program::State::Shutdown() {
   // Every step may fail on its own without stopping the others, and the program ends anyway.
   const std::size_t count = BoneForms_.size();
   for (std::size_t p = count; p >= 1; --p) {

@@ -104,6 +104,7 @@ void Program::State::Main() {
   model::SettingsPlace place = model::SettingsFolder(toolkit_.ProgramFolder());
   settingsFolder_ = std::move(place.folder);
   savesSettings_ = place.saves;
+  savesTried_ = std::move(place.tried);
 
   // One read of the file serves every value start-up reads.
   settings_ = model::ReadIniFile(settingsFolder_);

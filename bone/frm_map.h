@@ -14,11 +14,11 @@ class frmMap;
 class BoneWindowHost {
  public:
   virtual bool SetupMode() const = 0;
-  // Pops up the menu of frmMenu from this bone; the chosen command runs inside.
+  // Pops up the program's menu from this bone; the chosen command runs inside the call.
   virtual void PopupMenuFrom(frmMap& bone) = 0;
   // Brings bones 1..20 to the front in that order: the skull ends in front.
   virtual void RestackBones() = 0;
-  // The skull's window, position 20 of BoneForms.
+  // The skull's window: every other bone's home is relative to it.
   virtual toolkit::BoneWindow& SkullWindow() = 0;
   // The end of a handler without error handling of its own: shows the failure in a message
   // box and ends the program.
@@ -54,7 +54,7 @@ class frmMap final : public toolkit::BoneWindowEvents {
   // The bone's offset from the skull in twips, set once at start-up.
   std::int32_t offsetX = 0;
   std::int32_t offsetY = 0;
-  // Arrival flags of Gather.
+  // Arrival flags: set by mMove, cleared by pMove.
   bool bx = false;
   bool by = false;
 

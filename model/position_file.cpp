@@ -4,13 +4,11 @@
 
 #include "model/bone_catalogue.h"
 #include "model/shift_jis.h"
-#include "platform/settings_folder.h"
 
 namespace model {
 
 SettingsPlace SettingsFolder(const Path& programFolder) {
-  platform::SettingsPlace place = platform::SettingsFolderFor(programFolder, IniName());
-  return {std::move(place.folder), place.saves};
+  return platform::SettingsFolderFor(programFolder, {IniName(), kMaxProfileFileBytes});
 }
 
 Path IniPath(const Path& folder) {
@@ -21,11 +19,22 @@ IniSnapshot ReadIniFile(const Path& folder) {
   return ReadProfileFile(IniPath(folder));
 }
 
+namespace {
+
+// Bone names are Shift_JIS in a file in the code page, the file's own Unicode in one with a
+// byte-order mark.
+std::optional<std::string> NameIn(std::string_view name, ProfileEncoding encoding) {
+  if (encoding == ProfileEncoding::kCodePage) return ToShiftJis(name);
+  return std::string(name);
+}
+
+}  // namespace
+
 std::string ReadIni(const IniSnapshot& snapshot, std::string_view section, std::string_view key) {
-  const std::optional<std::string> sectionBytes = ToShiftJis(section);
-  const std::optional<std::string> keyBytes = ToShiftJis(key);
-  if (!sectionBytes || !keyBytes) return {};
-  return ProfileValue(snapshot, *sectionBytes, *keyBytes);
+  const std::optional<std::string> sectionText = NameIn(section, snapshot.encoding);
+  const std::optional<std::string> keyText = NameIn(key, snapshot.encoding);
+  if (!sectionText || !keyText) return {};
+  return ProfileValue(snapshot, *sectionText, *keyText);
 }
 
 std::string ReadIni(const Path& folder, std::string_view section,
@@ -33,23 +42,20 @@ std::string ReadIni(const Path& folder, std::string_view section,
   return ReadIni(ReadIniFile(folder), section, key);
 }
 
-void WriteIni(const Path& folder, std::span<const IniValue> values) {
+bool WriteIni(const Path& folder, std::span<const IniValue> values) {
   std::vector<ProfileEntry> entries;
   entries.reserve(values.size());
   for (const IniValue& value : values) {
-    std::optional<std::string> sectionBytes = ToShiftJis(value.section);
-    std::optional<std::string> keyBytes = ToShiftJis(value.key);
-    // A name the file cannot hold is not written; the other values are.
-    if (!sectionBytes || !keyBytes) continue;
-    entries.push_back({std::move(*sectionBytes), std::move(*keyBytes), value.value});
+    entries.push_back({std::string(value.section), std::string(value.key), value.value});
   }
-  WriteProfileValues(IniPath(folder), entries);
+  // A name the file cannot hold is not written; the other values are.
+  return WriteProfileValues(IniPath(folder), entries, NameIn);
 }
 
-void WriteIni(const Path& folder, std::string_view section, std::string_view key,
+bool WriteIni(const Path& folder, std::string_view section, std::string_view key,
               std::string_view value) {
   const IniValue one{section, key, std::string(value)};
-  WriteIni(folder, {&one, 1});
+  return WriteIni(folder, {&one, 1});
 }
 
 }  // namespace model

@@ -7,6 +7,7 @@
 
 #include "model/profile_file.h"
 #include "platform/path.h"
+#include "platform/settings_folder.h"
 
 namespace model {
 
@@ -15,15 +16,13 @@ using Path = platform::Path;
 // The name as UTF-8 text, for messages.
 using platform::PathText;
 
-// Where the settings file is read from, and whether the commands may save into it.
-struct SettingsPlace {
-  Path folder;
-  bool saves = true;  // false: the pose shipped with the program, read only
-};
+// Where the settings file is read from, whether the commands may save into it, and where saving
+// was tried when they may not.
+using platform::SettingsPlace;
 
 // The settings place for a program in programFolder: beside it, or where the platform keeps a
-// user's settings when that folder cannot be written (seeded from the shipped pose), or the
-// shipped pose itself when neither can be used.
+// user's settings when that folder cannot be written or the program is installed (seeded from
+// the shipped pose), or the shipped pose itself when neither can be used.
 SettingsPlace SettingsFolder(const Path& programFolder);
 
 // folder + one separator unless it already ends with one + IniName + ".ini".
@@ -50,11 +49,11 @@ struct IniValue {
 
 // Stores the values, in their order, in one replacement of the file: afterwards it holds
 // what as many separate writes give, and killed at any moment it holds all of them or none.
-// Failures go unnoticed.
-void WriteIni(const Path& folder, std::span<const IniValue> values);
+// False when they could not be stored (the file as it was); the commands tell the user.
+bool WriteIni(const Path& folder, std::span<const IniValue> values);
 
-// Stores value under key in the section; failures go unnoticed.
-void WriteIni(const Path& folder, std::string_view section, std::string_view key,
+// Stores value under key in the section.
+bool WriteIni(const Path& folder, std::string_view section, std::string_view key,
               std::string_view value);
 
 }  // namespace model

@@ -22,7 +22,9 @@ FileFault FaultAt(FileStep step) {
 
 const char* FileStepName(FileStep step) {
   switch (step) {
+    case FileStep::kProbe: return "probe";
     case FileStep::kOpen: return "open";
+    case FileStep::kLock: return "lock";
     case FileStep::kRead: return "read";
     case FileStep::kRemoveLeftover: return "remove leftover";
     case FileStep::kCreate: return "create";

@@ -19,6 +19,16 @@ Path JoinPath(const Path& folder, std::string_view name) {
   return text;
 }
 
+Path FolderOf(const Path& name) {
+#ifdef _WIN32
+  const std::size_t separator = name.find_last_of(L"\\/");
+#else
+  const std::size_t separator = name.rfind('/');
+#endif
+  if (separator == Path::npos) return {};
+  return name.substr(0, separator == 0 ? 1 : separator);
+}
+
 std::string PathText(const Path& path) {
 #ifdef _WIN32
   if (path.empty()) return {};

@@ -14,6 +14,10 @@ using Path = std::filesystem::path::string_type;
 // folder, then one separator unless it ends with one already, then name (ASCII).
 Path JoinPath(const Path& folder, std::string_view name);
 
+// The folder that holds the named file or folder: the name up to its last separator (the root
+// stays "/"); empty for a name without one.
+Path FolderOf(const Path& name);
+
 // The name as UTF-8 text, for messages.
 std::string PathText(const Path& path);
 

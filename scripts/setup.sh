@@ -3,8 +3,8 @@
 #   scripts/setup.sh run    the native Linux program (build tools, Qt 6, a Japanese font, Xvfb
 #                           and the Python that starts it)
 #   scripts/setup.sh test   everything the tests use (adds mingw-w64, Wine, xdotool, ...)
-#   scripts/setup.sh package what scripts/package.sh needs (adds mingw-w64, dpkg-dev, file,
-#                           NSIS)
+#   scripts/setup.sh package what scripts/package.sh needs (adds mingw-w64, debhelper, NSIS,
+#                           ...)
 # Safe to run twice: packages already there are not fetched again.
 set -euo pipefail
 
@@ -16,23 +16,33 @@ run_packages=(
   fonts-ipafont-gothic
   xvfb xauth x11-utils imagemagick python3
 )
-# cpack's Debian package takes its dependencies from dpkg-shlibdeps, which needs file; NSIS
-# makes the Windows installer.
+# The Debian package is built by dpkg-buildpackage and debhelper from a source package that
+# git names the files of; cpack makes the Windows zip, NSIS the Windows installer.
 package_packages=(
   "${run_packages[@]}"
   g++-mingw-w64-x86-64
-  dpkg-dev file
+  build-essential dpkg-dev debhelper file git xz-utils
   nsis
 )
 test_packages=(
   "${package_packages[@]}"
   libgtest-dev googletest
+  # The sanitized build (the linux-asan preset) and the fuzz targets.
+  clang libclang-rt-14-dev
   wine wine64
   xdotool openbox locales python3 libx11-6 libxext6
   lintian appstream desktop-file-utils
+  # The Debian package's checks: hardening-check (devscripts), piuparts' chroots, reprotest's
+  # second build under another clock, and its comparison.
+  devscripts piuparts debootstrap reprotest faketime diffoscope-minimal
   # Desktop window managers the end-to-end tests run the Linux programs under, as X11
   # window managers and as nested Wayland compositors with Xwayland; xrandr makes monitors.
   mutter xfwm4 kwin-x11 kwin-wayland xwayland dbus dbus-x11 x11-xserver-utils
+  # The stock desktop shells, nested: GNOME Shell, Plasma and Xfce sessions, with native
+  # Wayland terminals as the user's window.
+  gnome-shell gnome-settings-daemon gsettings-desktop-schemas libglib2.0-bin foot weston
+  plasma-workspace plasma-desktop plasma-workspace-wayland qtwayland5
+  xfce4-session xfdesktop4 xfce4-panel xfce4-settings
 )
 
 case "$flavour" in

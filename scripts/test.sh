@@ -1,44 +1,83 @@
 #!/usr/bin/env bash
-# Sets up and runs every test: the unit tests of both programs on Linux, the Windows build's
-# tests under Wine, the end-to-end tests of both programs in a virtual display, and the
-# packages (as root: the Debian package is installed and removed again).
+# Sets up and runs every test: the unit tests of both programs on Linux, the same with
+# AddressSanitizer and UndefinedBehaviorSanitizer (and the end-to-end scenarios without a window
+# manager against the sanitized programs), the Windows build's tests under Wine, the end-to-end
+# tests of both programs in a virtual display, the Debian packages' own checks (lintian,
+# hardening-check, piuparts, reprotest), and the packages as a user has them (as root: the
+# Debian package is installed and removed again).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh test
 
 jobs="$(nproc 2>/dev/null || echo 2)"
-
-cmake --preset linux -DBUILD_TESTING=ON
-cmake --build --preset linux -j "$jobs"
-cmake --preset windows -DBUILD_TESTING=ON
-cmake --build --preset windows -j "$jobs"
-
-# The two builds' tests side by side: each suite has its own virtual displays and Wine
-# prefixes, and most of their time is spent waiting for windows. Each log is shown whole.
 logs="$(mktemp -d)"
-trap 'rm -rf "$logs"' EXIT
-ctest --preset linux -j "$jobs" >"$logs/linux.log" 2>&1 &
-linux_tests=$!
-# The end-to-end variants under Wine each have a prefix and a display of their own.
-ctest --preset windows -j "$jobs" >"$logs/windows.log" 2>&1 &
-windows_tests=$!
+
+# The Debian packages are made from the sources alone and checked beside the builds and the
+# suites below (tests/packaging/debian_checks.sh), in a process group of their own so that an
+# early end stops all of it.
+setsid bash tests/packaging/debian_checks.sh build/debian >"$logs/debian.log" 2>&1 &
+debian_checks=$!
+trap 'kill -- -"$debian_checks" 2>/dev/null || true; rm -rf "$logs"' EXIT
+
+for preset in linux linux-asan windows; do
+  cmake --preset "$preset" -DBUILD_TESTING=ON
+  cmake --build --preset "$preset" -j "$jobs"
+done
+
+# A suite's output as it comes, each line marked with the preset's name, then its result. A
+# sanitizer report fails the sanitized suite even where the process it ended did not fail a
+# test (an end-to-end program's output goes nowhere): the test preset has them written to files.
+reports=build/linux-asan/sanitizer
+rm -f "$reports"/report.*
+suite() {
+  local preset="$1" status=0
+  ctest --preset "$preset" -j "$jobs" 2>&1 | sed -u "s/^/[$preset] /" || status=1
+  if [ "$preset" = linux-asan ] && compgen -G "$reports/report.*" >/dev/null; then
+    for report in "$reports"/report.*; do
+      echo "[$preset] sanitizer report $report:"
+      sed "s/^/[$preset]   /" "$report"
+    done
+    status=1
+  fi
+  if [ "$status" -eq 0 ]; then
+    echo "[$preset] suite passed"
+  else
+    echo "[$preset] suite FAILED (log: build/$preset/Testing/Temporary/LastTest.log)"
+  fi
+  return "$status"
+}
+
+# The three suites side by side: each has its own virtual displays and Wine prefixes, and most
+# of their time is spent waiting for windows.
+pids=()
+for preset in linux linux-asan windows; do
+  suite "$preset" &
+  pids+=("$!")
+done
 status=0
-wait "$linux_tests" || status=1
-wait "$windows_tests" || status=1
-cat "$logs/linux.log" "$logs/windows.log"
+for pid in "${pids[@]}"; do
+  wait "$pid" || status=1
+done
+if wait "$debian_checks"; then
+  sed "s/^/[debian] /" "$logs/debian.log"
+  echo "[debian] checks passed"
+else
+  sed "s/^/[debian] /" "$logs/debian.log"
+  echo "[debian] checks FAILED"
+  status=1
+fi
 [ "$status" -eq 0 ] || { echo "Tests failed." >&2; exit 1; }
 
-# The packages a user installs, made by cpack from these builds (scripts/package.sh makes them
-# from clean folders): checked, installed, started and removed as a user would, in a virtual
-# display; the zip's programs under Wine in the end-to-end tests' prefix, the Windows installer
+# The packages a user installs: the Debian package just checked, and the zip made by cpack from
+# the Windows build and the installer NSIS makes of the same files (scripts/package.sh makes
+# them from clean folders). Checked, installed, started and removed as a user would, in a
+# virtual display; the zip's programs under Wine in the end-to-end tests' prefix, the installer
 # in a fresh prefix of its own.
-for build in build/linux build/windows; do
-  rm -rf "$build/packages"
-  (cd "$build" && cpack >/dev/null)
-done
+rm -rf build/windows/packages
+(cd build/windows && cpack >/dev/null)
 cmake --build build/windows --target installer >/dev/null
 python3 tests/e2e/run_packages.py \
-  --deb build/linux/packages/ossio_*_amd64.deb --zip build/windows/packages/OSSIO-*-windows.zip \
+  --deb build/debian/packages/ossio_*_amd64.deb --zip build/windows/packages/OSSIO-*-windows.zip \
   --installer build/windows/packages/OSSIO-*-setup.exe \
   --work build/package-test --prefix build/windows/e2e-wine/prefix-wine

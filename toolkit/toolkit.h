@@ -1,5 +1,5 @@
 #pragma once
-// The one seam to the platform: what the program relies on from its forms toolkit.
+// The one seam to the platform: the windows, menu, dialogs and events the program works with.
 // Positions and sizes are in twips (15 to the pixel at scale 1); each implementation converts
 // with the helpers of twips.h at the window's whole-number scale, so the same twips stand at
 // the same place relative to the skeleton at every display scale. No platform type crosses
@@ -98,7 +98,8 @@ class BoneWindow {
   // Puts the marker's top-left corner at (left, top), window coordinates.
   virtual void MoveMarker(Twips left, Twips top) = 0;
 
-  // The system's interactive move with the pointer; returns when the left button is released.
+  // The user's drag: the window follows the pointer while the left button is held, and the
+  // call returns once it is released.
   virtual void BeginSystemMove() = 0;
 
   // Closes and destroys the window. Safe while this window's own handler is running: the

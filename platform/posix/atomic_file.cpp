@@ -1,5 +1,6 @@
 // Whole-file replacement on POSIX: a new file beside the old one, flushed, then renamed
-// over it, so the settings file is either the old one or the new one, never a torn one.
+// over it, so the settings file is either the old one or the new one, never a torn one. Saves
+// of one file take turns by its lock (platform/posix/file_lock.h).
 
 #include "platform/atomic_file.h"
 
@@ -10,11 +11,17 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/in_place.h"
 #include "platform/posix/faults.h"
+#include "platform/posix/file_lock.h"
+#include "platform/posix/read_whole.h"
 #include "platform/posix/unique_fd.h"
 #include "platform/process.h"
 #include "platform/temporary_name.h"
@@ -73,7 +80,10 @@ bool Close(UniqueFd& fd) { return !Injected(FileStep::kClose) && fd.Close(); }
 // pattern only, regular files only, old enough, and not of another process still running.
 void RemoveLeftovers(const std::filesystem::path& target) {
   const std::filesystem::path folder = target.parent_path();
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  // Owned: a step a test stops leaves the loop by an exception.
+  const std::unique_ptr<DIR, int (*)(DIR*)> owned(opendir(folder.empty() ? "." : folder.c_str()),
+                                                  &closedir);
+  DIR* const dir = owned.get();
   if (dir == nullptr) return;
   const std::filesystem::path name = target.filename();
   const std::time_t now = std::time(nullptr);
@@ -88,7 +98,6 @@ void RemoveLeftovers(const std::filesystem::path& target) {
     if (Injected(FileStep::kRemoveLeftover)) continue;
     unlinkat(dirfd(dir), entry->d_name, 0);  // a failure leaves it for a later save
   }
-  closedir(dir);
 }
 
 // A new, exclusively created file beside target; its path is stored in temporary. A
@@ -128,10 +137,12 @@ void FlushFolder(const std::filesystem::path& folder) {
 }
 
 // The file itself rewritten, for a file we may write in a folder we may not (where no
-// temporary file can be made): not atomic, but the only way the save reaches the file. The
-// disk space is reserved first, so that a full disk fails before the first byte changes.
+// temporary file can be made). The disk space is reserved first, so that a full disk fails
+// before the first byte changes. Then the bytes that change go in one write, the new text
+// padded to the old length with what the format ignores: killed before it, the file is the old
+// one; after it, one that reads as the new one, also before the cut to the new length.
 bool WriteInPlace(const std::filesystem::path& target, const struct stat& old,
-                  std::string_view bytes) {
+                  std::string_view bytes, std::string_view oldBytes, std::string_view filler) {
   if (Injected(FileStep::kOpenInPlace)) return false;
   UniqueFd fd(open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat now {};
@@ -146,39 +157,117 @@ bool WriteInPlace(const std::filesystem::path& target, const struct stat& old,
     // cannot reserve leaves it to the write to find out.
     if (fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, length) != 0 && errno == ENOSPC) return false;
   }
-  if (!WriteAll(fd.get(), bytes)) return false;
-  if (Injected(FileStep::kTruncate) || ftruncate(fd.get(), length) != 0) return false;
+  const InPlaceWrite write =
+      PlanInPlaceWrite(bytes, oldBytes, static_cast<std::size_t>(now.st_size), filler);
+  std::string_view rest = std::string_view(write.padded).substr(write.from, write.to - write.from);
+  off_t at = static_cast<off_t>(write.from);
+  while (!rest.empty()) {
+    if (Injected(FileStep::kWrite)) return false;
+    const ssize_t written = pwrite(fd.get(), rest.data(), rest.size(), at);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    rest.remove_prefix(static_cast<std::size_t>(written));
+    at += written;
+  }
+  if (write.padded.size() > bytes.size() &&
+      (Injected(FileStep::kTruncate) || ftruncate(fd.get(), length) != 0)) {
+    return false;
+  }
   return Flush(fd.get()) && Close(fd);
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The lock of a save, taken where the seam lets it be.
+bool TakeSaveLock(int fd) { return !Injected(FileStep::kLock) && posix::TakeLock(fd, LOCK_EX); }
+
 }  // namespace
 
-bool ReplaceFileAtomically(const Path& file, std::string_view bytes) {
+struct FileUpdate::Lock {
+  UniqueFd fd;  // closing it lets go of the lock
+};
+
+FileUpdate::FileUpdate(const Path& file, std::uintmax_t maxBytes, bool read) {
+  contents_.state = FileState::kUnusable;
   const std::optional<std::filesystem::path> target = FinalTarget(file);
-  if (!target) return false;
+  if (!target) return;
+  target_ = target->native();
+  // The lock is on the file itself. A save replaces the file, so a waiter that gets the lock
+  // of a file no longer at the name tries again with the one there now. A file not there yet
+  // has its folder locked in its stead until it is made.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (read && Injected(FileStep::kOpen)) return;
+    UniqueFd fd(open(target->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.valid() && errno == ENOENT) {
+      const std::filesystem::path folder = target->parent_path();
+      UniqueFd folderFd(open(folder.empty() ? "." : folder.c_str(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      // No folder to lock: a save there fails anyway, and reading finds nothing.
+      if (!folderFd.valid()) return;
+      if (!TakeSaveLock(folderFd.get())) return;
+      struct stat info {};
+      if (lstat(target->c_str(), &info) == 0 || errno != ENOENT) continue;  // made meanwhile
+      contents_.state = FileState::kMissing;
+      lock_ = std::make_unique<Lock>(Lock{std::move(folderFd)});
+      return;
+    }
+    struct stat info {};
+    if (!fd.valid() || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+      return;
+    }
+    if (!TakeSaveLock(fd.get())) return;
+    struct stat atName {};
+    if (stat(target->c_str(), &atName) != 0 || !SameFile(atName, info)) continue;
+    // Measured again under the lock: a save in place may have changed the length meanwhile.
+    if (read && (fstat(fd.get(), &info) != 0 ||
+                 !posix::ReadWhole(fd.get(), static_cast<std::size_t>(info.st_size), maxBytes,
+                                   contents_.bytes))) {
+      return;
+    }
+    contents_.state = FileState::kRead;
+    lock_ = std::make_unique<Lock>(Lock{std::move(fd)});
+    return;
+  }
+}
+
+FileUpdate::~FileUpdate() = default;
+
+bool FileUpdate::Replace(std::string_view bytes, std::string_view filler) {
+  if (contents_.state == FileState::kUnusable || !lock_) return false;
+  const std::filesystem::path target(target_);
 
   struct stat old {};
-  const bool exists = stat(target->c_str(), &old) == 0;
+  const bool exists = stat(target.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) return false;
-  if (exists && (!S_ISREG(old.st_mode) || !IsWritableForUs(old, *target))) return false;
+  if (exists && (!S_ISREG(old.st_mode) || !IsWritableForUs(old, target))) return false;
 
-  RemoveLeftovers(*target);
+  RemoveLeftovers(target);
   std::filesystem::path temporary;
-  UniqueFd fd = CreateTemporary(*target, exists ? &old : nullptr, temporary);
+  UniqueFd fd = CreateTemporary(target, exists ? &old : nullptr, temporary);
   if (!fd.valid()) {
-    if (exists && (errno == EACCES || errno == EPERM)) return WriteInPlace(*target, old, bytes);
+    if (exists && (errno == EACCES || errno == EPERM)) {
+      return WriteInPlace(target, old, bytes, contents_.bytes, filler);
+    }
     return false;
   }
 
   bool ok = (!exists || TakeOwnerAndMode(fd.get(), old)) && WriteAll(fd.get(), bytes) &&
             Flush(fd.get()) && Close(fd);
-  ok = ok && !Injected(FileStep::kReplace) && rename(temporary.c_str(), target->c_str()) == 0;
+  ok = ok && !Injected(FileStep::kReplace) && rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {
     unlink(temporary.c_str());
     return false;
   }
-  FlushFolder(target->parent_path());
+  FlushFolder(target.parent_path());
   return true;
+}
+
+bool ReplaceFileAtomically(const Path& file, std::string_view bytes) {
+  FileUpdate update(file, UINTMAX_MAX, false);
+  return update.Replace(bytes);
 }
 
 }  // namespace platform

@@ -2,13 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <optional>
 
-#include "platform/read_all.h"
 #include "platform/posix/faults.h"
+#include "platform/posix/file_lock.h"
+#include "platform/posix/read_whole.h"
 #include "platform/posix/unique_fd.h"
 
 namespace platform {
@@ -28,16 +27,13 @@ FileContents ReadRegularFile(const Path& file, std::uintmax_t maxBytes) {
       static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
     return {FileState::kUnusable, {}};
   }
+  // A save of the file by another process that rewrites it in place is waited for. One that
+  // holds its lock for longer than a save takes does not keep the file from being read: the
+  // lock is ignored then, on purpose.
+  [[maybe_unused]] const bool locked = posix::TakeLock(fd.get(), LOCK_SH);
   FileContents contents{FileState::kRead, {}};
-  const auto read = [&](char* into, std::size_t room) -> std::optional<std::size_t> {
-    for (;;) {
-      if (Injected(FileStep::kRead)) return std::nullopt;
-      const ssize_t got = ::read(fd.get(), into, room);
-      if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) return std::nullopt;
-    }
-  };
-  if (!ReadAll(read, contents.bytes, static_cast<std::size_t>(info.st_size), maxBytes)) {
+  if (!posix::ReadWhole(fd.get(), static_cast<std::size_t>(info.st_size), maxBytes,
+                        contents.bytes)) {
     return {FileState::kUnusable, {}};
   }
   return contents;

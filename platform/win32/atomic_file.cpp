@@ -1,5 +1,6 @@
 // Whole-file replacement on Windows: a new file beside the old one, flushed, then moved over
-// it, so the settings file is either the old one or the new one, never a torn one.
+// it, so the settings file is either the old one or the new one, never a torn one. Saves of
+// one file take turns by its lock (platform/win32/save_lock.h).
 
 #include "platform/atomic_file.h"
 
@@ -10,12 +11,17 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/in_place.h"
 #include "platform/process.h"
+#include "platform/read_file.h"
 #include "platform/temporary_name.h"
 #include "platform/win32/faults.h"
+#include "platform/win32/save_lock.h"
 #include "platform/win32/unique_file.h"
 
 namespace platform {
@@ -25,31 +31,35 @@ using win32::UniqueFile;
 
 namespace {
 
-// The file at the end of any chain of symbolic links, the name itself for a file not yet
-// there, or nothing when it cannot be told (a link whose target is missing, no access).
+// Where the folder part of a path ends, after its separator ("C:\dir\" of "C:\dir\name").
+std::size_t FolderLength(const std::wstring& file) {
+  const std::size_t separator = file.find_last_of(L"\\/");
+  return separator == std::wstring::npos ? 0 : separator + 1;
+}
+
+// The file at the end of any chain of symbolic links, for a file not yet there its folder's
+// final path and its name (so that every spelling of one file gives one name, and one lock),
+// or nothing when it cannot be told (a link whose target is missing, no access).
 std::optional<std::wstring> FinalTarget(const std::wstring& file) {
   // Opening without access rights follows every link to the end.
-  UniqueFile handle(CreateFileW(file.c_str(), 0,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!handle.valid()) {
-    const DWORD error = GetLastError();
-    const bool absent = GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES;
-    return error == ERROR_FILE_NOT_FOUND && absent ? std::optional<std::wstring>(file)
-                                                   : std::nullopt;
+  const auto open = [](const std::wstring& name) {
+    return UniqueFile(CreateFileW(name.c_str(), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  };
+  const UniqueFile handle = open(file);
+  if (handle.valid()) return win32::FinalPathOf(handle.get());
+  const DWORD error = GetLastError();
+  if (error != ERROR_FILE_NOT_FOUND || GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    return std::nullopt;
   }
-  std::wstring target(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length =
-        GetFinalPathNameByHandleW(handle.get(), target.data(), static_cast<DWORD>(target.size()),
-                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length == 0) return std::nullopt;
-    if (length < target.size()) {
-      target.resize(length);
-      return target;
-    }
-    target.resize(length);
-  }
+  const std::size_t folderLength = FolderLength(file);
+  const UniqueFile folder = open(folderLength > 0 ? file.substr(0, folderLength) : L".");
+  if (!folder.valid()) return std::nullopt;
+  std::optional<std::wstring> target = win32::FinalPathOf(folder.get());
+  if (!target) return std::nullopt;
+  if (target->back() != L'\\') *target += L'\\';
+  return *target + file.substr(folderLength);
 }
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
@@ -67,12 +77,6 @@ bool Flush(HANDLE file) { return !Injected(FileStep::kFlush) && FlushFileBuffers
 
 bool Close(UniqueFile& file) { return !Injected(FileStep::kClose) && file.Close(); }
 
-// Where the folder part of a path ends, after its separator ("C:\dir\" of "C:\dir\name").
-std::size_t FolderLength(const std::wstring& file) {
-  const std::size_t separator = file.find_last_of(L"\\/");
-  return separator == std::wstring::npos ? 0 : separator + 1;
-}
-
 std::uint64_t Ticks(const FILETIME& time) {
   return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
 }
@@ -85,6 +89,8 @@ void RemoveLeftovers(const std::wstring& target) {
   WIN32_FIND_DATAW entry;
   const HANDLE find = FindFirstFileW((folder + L"*.tmp").c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return;
+  // Owned: a step a test stops leaves the loop by an exception.
+  const std::unique_ptr<void, decltype(&FindClose)> owned(find, &FindClose);
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
   constexpr std::uint64_t kTicksPerSecond = 10'000'000;  // FILETIME counts 100 ns
@@ -98,7 +104,6 @@ void RemoveLeftovers(const std::wstring& target) {
     if (Injected(FileStep::kRemoveLeftover)) continue;
     DeleteFileW((folder + entry.cFileName).c_str());  // a failure leaves it for a later save
   } while (FindNextFileW(find, &entry));
-  FindClose(find);
 }
 
 // The old file's access list when it was set on the file itself rather than inherited from
@@ -137,9 +142,12 @@ class KeptAccess {
 };
 
 // The file itself rewritten, for a file we may write in a folder we may not (where no
-// temporary file can be made): not atomic, but the only way the save reaches the file. The
-// disk space is reserved first, so that a full disk fails before the first byte changes.
-bool WriteInPlace(const std::wstring& target, std::string_view bytes) {
+// temporary file can be made). The disk space is reserved first, so that a full disk fails
+// before the first byte changes. Then the bytes that change go in one write, the new text
+// padded to the old length with what the format ignores: killed before it, the file is the old
+// one; after it, one that reads as the new one, also before the cut to the new length.
+bool WriteInPlace(const std::wstring& target, std::string_view bytes, std::string_view oldBytes,
+                  std::string_view filler) {
   if (Injected(FileStep::kOpenInPlace)) return false;
   UniqueFile out(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -160,9 +168,18 @@ bool WriteInPlace(const std::wstring& target, std::string_view bytes) {
       return false;
     }
   }
-  if (!WriteAll(out.get(), bytes)) return false;
-  if (Injected(FileStep::kTruncate) || !SetFilePointerEx(out.get(), length, nullptr, FILE_BEGIN) ||
-      !SetEndOfFile(out.get())) {
+  const InPlaceWrite write =
+      PlanInPlaceWrite(bytes, oldBytes, static_cast<std::size_t>(size.QuadPart), filler);
+  LARGE_INTEGER from{};
+  from.QuadPart = static_cast<LONGLONG>(write.from);
+  if (write.to > write.from &&
+      (!SetFilePointerEx(out.get(), from, nullptr, FILE_BEGIN) ||
+       !WriteAll(out.get(), std::string_view(write.padded).substr(write.from, write.to - write.from)))) {
+    return false;
+  }
+  if (write.padded.size() > bytes.size() &&
+      (Injected(FileStep::kTruncate) || !SetFilePointerEx(out.get(), length, nullptr, FILE_BEGIN) ||
+       !SetEndOfFile(out.get()))) {
     return false;
   }
   return Flush(out.get()) && Close(out);
@@ -170,12 +187,39 @@ bool WriteInPlace(const std::wstring& target, std::string_view bytes) {
 
 }  // namespace
 
-bool ReplaceFileAtomically(const Path& file, std::string_view bytes) {
+struct FileUpdate::Lock {
+  explicit Lock(const std::wstring& file) : lock(file) {}
+  win32::SaveLock lock;
+};
+
+FileUpdate::FileUpdate(const Path& file, std::uintmax_t maxBytes, bool read) {
+  contents_.state = FileState::kUnusable;
+  // The lock first: the file is opened only under it (platform/win32/save_lock.h).
+  if (Injected(FileStep::kLock)) return;
+  auto lock = std::make_unique<Lock>(file);
+  if (!lock->lock.held()) return;
   const std::optional<std::wstring> target = FinalTarget(file);
-  if (!target) return false;
+  if (!target) return;
+  target_ = *target;
+  if (read) {
+    // The reader takes the same lock again, which this thread holds already.
+    contents_ = ReadRegularFile(*target, maxBytes);
+  } else {
+    contents_.state = GetFileAttributesW(target->c_str()) == INVALID_FILE_ATTRIBUTES
+                          ? FileState::kMissing
+                          : FileState::kRead;
+  }
+  if (contents_.state != FileState::kUnusable) lock_ = std::move(lock);
+}
+
+FileUpdate::~FileUpdate() = default;
+
+bool FileUpdate::Replace(std::string_view bytes, std::string_view filler) {
+  if (contents_.state == FileState::kUnusable || !lock_) return false;
+  const std::wstring& target = target_;
 
   // What the user set on the file stays as it was: a read-only file is not replaced.
-  const DWORD old = GetFileAttributesW(target->c_str());
+  const DWORD old = GetFileAttributesW(target.c_str());
   const bool exists = old != INVALID_FILE_ATTRIBUTES;
   if (exists && (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) return false;
   // The new file keeps the visible attributes and the access list of the old one.
@@ -183,18 +227,18 @@ bool ReplaceFileAtomically(const Path& file, std::string_view bytes) {
                                      FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED)
                             : 0;
   std::optional<KeptAccess> access;
-  if (exists) access.emplace(*target);
+  if (exists) access.emplace(target);
 
-  RemoveLeftovers(*target);
+  RemoveLeftovers(target);
   // Unique within the process by the counter, among processes by the id; a name left behind
   // by a crashed process is skipped by the exclusive create.
   static std::atomic<unsigned> counter{0};
-  const std::size_t folderLength = FolderLength(*target);
-  const Path name = target->substr(folderLength);
+  const std::size_t folderLength = FolderLength(target);
+  const Path name = target.substr(folderLength);
   std::wstring temporary;
   HANDLE created = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
-    temporary = target->substr(0, folderLength) +
+    temporary = target.substr(0, folderLength) +
                 TemporaryFileName(name, CurrentProcessId(), counter++);
     if (Injected(FileStep::kCreate)) break;
     created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, access ? access->get() : nullptr,
@@ -203,14 +247,16 @@ bool ReplaceFileAtomically(const Path& file, std::string_view bytes) {
   }
   UniqueFile out(created);
   if (!out.valid()) {
-    if (exists && GetLastError() == ERROR_ACCESS_DENIED) return WriteInPlace(*target, bytes);
+    if (exists && GetLastError() == ERROR_ACCESS_DENIED) {
+      return WriteInPlace(target, bytes, contents_.bytes, filler);
+    }
     return false;
   }
 
   bool ok = WriteAll(out.get(), bytes) && Flush(out.get());
   ok = Close(out) && ok;
   ok = ok && !Injected(FileStep::kReplace) &&
-       MoveFileExW(temporary.c_str(), target->c_str(),
+       MoveFileExW(temporary.c_str(), target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   if (!ok) {
     out.Close();  // a file still open cannot be deleted
@@ -218,6 +264,11 @@ bool ReplaceFileAtomically(const Path& file, std::string_view bytes) {
     return false;
   }
   return true;
+}
+
+bool ReplaceFileAtomically(const Path& file, std::string_view bytes) {
+  FileUpdate update(file, UINTMAX_MAX, false);
+  return update.Replace(bytes);
 }
 
 }  // namespace platform

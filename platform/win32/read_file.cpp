@@ -7,6 +7,7 @@
 
 #include "platform/read_all.h"
 #include "platform/win32/faults.h"
+#include "platform/win32/save_lock.h"
 #include "platform/win32/unique_file.h"
 
 namespace platform {
@@ -16,6 +17,11 @@ using win32::UniqueFile;
 
 FileContents ReadRegularFile(const Path& file, std::uintmax_t maxBytes) {
   if (Injected(FileStep::kOpen)) return {FileState::kUnusable, {}};
+  // A save of the file by another process is waited for before the file is opened: the save
+  // could not replace a file held open, and one rewriting it in place would be read half-done.
+  // One that holds its lock for longer than a save takes does not keep the file from being
+  // read: the lock is not held then, on purpose.
+  const win32::SaveLock lock(file);
   // A directory does not open without FILE_FLAG_BACKUP_SEMANTICS. A name that leads to a
   // pipe opens at once; the server of that pipe then gets no right to act as us.
   UniqueFile handle(CreateFileW(file.c_str(), GENERIC_READ,

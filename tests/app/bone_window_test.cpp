@@ -51,8 +51,7 @@ TEST_F(BoneWindowTest, APressDoesWhatItsButtonAndShiftStateSay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "button " << c.button << " shift " << c.shift << " setup "
                                     << c.setup);
-    fake = fake::FakeToolkit{};
-    fake.programFolder = folder_;
+    NewProcess();
     StartWith(c.setup ? "setup" : "");
     const fake::FakeWindow& pelvis = fake.Window(4);
     const int left = pelvis.left, top = pelvis.top;
@@ -111,19 +110,11 @@ TEST_F(BoneWindowTest, AClickWithoutMovingStillRestacks) {
   EXPECT_EQ(fake.LogOf("front "), FrontOneToTwenty());
 }
 
-TEST_F(BoneWindowTest, TheVersionDialogIsModalAndShowsTheCharacter) {
+// That the bones take no input while it is open is the toolkit's part: its tests and the
+// end-to-end scenarios check it on the real dialogs.
+TEST_F(BoneWindowTest, TheVersionDialogShowsTheCharacterAndTheBuildsVersion) {
   StartWith("");
-  std::vector<std::string> whileOpen;
-  fake.onDialog = [&] {
-    const std::size_t mark = fake.log.size();
-    fake.onPopupMenu = fake::Choose("終了");
-    fake.Window(6).Press(toolkit::kLeftButton);
-    fake.Window(6).Press(toolkit::kRightButton);
-    fake.Window(6).Press(toolkit::kLeftButton, toolkit::kShiftMask);
-    whileOpen.assign(fake.log.begin() + static_cast<std::ptrdiff_t>(mark), fake.log.end());
-  };
   ASSERT_FALSE(Choose(2, "バージョン情報"));
-  EXPECT_TRUE(whileOpen.empty());
   ASSERT_EQ(fake.dialogs.size(), 1u);
   const toolkit::DialogLayout& dialog = fake.dialogs[0];
   EXPECT_EQ(dialog.caption, "バージョン情報");

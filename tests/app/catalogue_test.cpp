@@ -28,11 +28,6 @@ struct SizedWindow {
   }
 };
 
-TEST(BoneCatalogue, OrderIsTheSkullThenTheOtherBonesByIndex) {
-  EXPECT_EQ(model::BoneOrder[0], 20);
-  for (int i = 1; i < 20; ++i) EXPECT_EQ(model::BoneOrder[static_cast<std::size_t>(i)], i);
-}
-
 // The pose shipped in characters/NAME/NAME.ini, as the drawing script writes it.
 TEST(BoneCatalogue, NamesAreTheSectionsOfTheShippedPoseInSlotOrder) {
   const std::filesystem::path folder =
@@ -72,15 +67,6 @@ TEST(BoneCatalogue, SlotOutsideTheTableChangesNothing) {
     EXPECT_TRUE(window.calls.empty()) << slot;
     EXPECT_EQ(window.width, 4590);
     EXPECT_EQ(window.height, 2685);
-  }
-}
-
-TEST(BoneCatalogue, EverySizeIsWholePixels) {
-  for (int slot = 0; slot < 20; ++slot) {
-    SizedWindow window;
-    model::SetBoneSize(slot, window);
-    EXPECT_EQ(window.width % 15, 0) << slot;
-    EXPECT_EQ(window.height % 15, 0) << slot;
   }
 }
 

@@ -90,8 +90,7 @@ TEST_F(CommandsTest, DisbandScattersBonesOneToNineteenWithTheFixedSequence) {
 
 TEST_F(CommandsTest, DisbandIsTheSameInEveryFreshRunAndDiffersTheSecondTime) {
   auto disbandTwice = [&] {
-    fake = fake::FakeToolkit{};
-    fake.programFolder = folder_;
+    NewProcess();
     EXPECT_FALSE(Start());
     std::vector<std::pair<int, int>> first, second;
     EXPECT_FALSE(Choose(20, "解散!"));
@@ -139,8 +138,7 @@ TEST_F(CommandsTest, DisbandScattersOntoThePrimaryScreenWhereverItStands) {
   };
   for (const toolkit::TwipsRect& primary : primaries) {
     SCOPED_TRACE(primary.left);
-    fake = fake::FakeToolkit{};
-    fake.programFolder = folder_;
+    NewProcess();
     fake.primary = primary;
     fake.screens = {{0, 0, 12000, 9000}, primary};
     StartWithPose();
@@ -180,14 +178,19 @@ TEST_F(CommandsTest, GatherBringsEveryBoneHomeAroundTheSkull) {
 TEST_F(CommandsTest, GatherTakesTheSkullsPlaceAtTheMomentEachBoneMoves) {
   StartWithPose();
   ASSERT_FALSE(Choose(4, "解散!"));
-  int calls = 0;
+  fake.log.clear();
+  bool dragged = false;
   fake.onDoEvents = [&] {
-    // The user drags the skull while bone 10 is on its way.
-    if (++calls == 2 * 11) fake.Window(20).Move(6000, 3000);
+    // The user drags the skull once bone 10 is home, before bone 11 sets off.
+    if (!dragged && !fake.LogOf("move 10 ").empty()) {
+      dragged = true;
+      fake.Window(20).Move(6000, 3000);
+    }
   };
   ASSERT_FALSE(Choose(4, "集合!"));
+  ASSERT_TRUE(dragged);
   fake.onDoEvents = nullptr;
-  EXPECT_EQ(fake.Window(9).left, 3000 + 15 * 9 - 150);
+  EXPECT_EQ(fake.Window(10).left, 3000 + 15 * 10 - 150);
   EXPECT_EQ(fake.Window(11).left, 6000 + 15 * 11 - 150);
   EXPECT_EQ(fake.Window(19).top, 3000 + 30 * 19);
 }
@@ -250,8 +253,7 @@ TEST_F(CommandsTest, AfterSavePositionsTheNextStartUsesTheNewPose) {
   ASSERT_FALSE(Choose(2, "集合!"));
   EXPECT_EQ(fake.Window(6).left, 3000 + 15 * 6 - 150);  // the old offset, until a restart
 
-  fake = fake::FakeToolkit{};
-  fake.programFolder = folder_;
+  NewProcess();
   ASSERT_FALSE(Start());
   EXPECT_EQ(fake.Window(6).left, 3000 - 450);
   EXPECT_EQ(fake.Window(6).top, 1500 + 300);
@@ -288,7 +290,7 @@ struct ScriptedRun {
   platform::FileStep step;
   std::string settings;
   std::vector<std::string> entries;
-  std::size_t messages;
+  std::vector<std::pair<std::string, std::string>> messages;
 };
 
 TEST_F(CommandsTest, StoppedAtAnyFileOperationASaveLeavesTheOldPoseOrTheNewOne) {
@@ -314,7 +316,7 @@ TEST_F(CommandsTest, StoppedAtAnyFileOperationASaveLeavesTheOldPoseOrTheNewOne) 
           }
           return steps.Reached();
         },
-        [&] { return ScriptedRun{stoppedAt, Settings().value(), Entries(), 0}; });
+        [&] { return ScriptedRun{stoppedAt, Settings().value(), Entries(), {}}; });
     ASSERT_GE(runs.size(), 4u);
     bool replaced = false;
     for (const ScriptedRun& run : runs) {
@@ -330,7 +332,7 @@ TEST_F(CommandsTest, StoppedAtAnyFileOperationASaveLeavesTheOldPoseOrTheNewOne) 
   }
 }
 
-TEST_F(CommandsTest, AFailureAtAnyFileOperationOfSavePositionsKeepsTheOldPoseSilently) {
+TEST_F(CommandsTest, AFailureAtAnyFileOperationOfSavePositionsKeepsTheOldPoseAndSaysWhere) {
   const std::string before = PoseFile(Pose());
   platform::FileStep failedAt{};
   const auto runs = test::AfterEachStep(
@@ -342,15 +344,19 @@ TEST_F(CommandsTest, AFailureAtAnyFileOperationOfSavePositionsKeepsTheOldPoseSil
         if (steps.Reached()) failedAt = steps.steps()[static_cast<std::size_t>(step)];
         return steps.Reached();
       },
-      [&] { return ScriptedRun{failedAt, Settings().value(), Entries(), fake.messages.size()}; });
+      [&] { return ScriptedRun{failedAt, Settings().value(), Entries(), fake.messages}; });
   ASSERT_GE(runs.size(), 4u);
   for (const ScriptedRun& run : runs) {
     SCOPED_TRACE(platform::FileStepName(run.step));
-    EXPECT_EQ(run.messages, 0u);
     if (run.step == platform::FileStep::kFlushFolder) {
-      EXPECT_NE(run.settings, before);  // already in place: only its durability is in doubt
+      // Already in place: only its durability is in doubt.
+      EXPECT_NE(run.settings, before);
+      EXPECT_TRUE(run.messages.empty());
     } else {
       EXPECT_EQ(run.settings, before);
+      ASSERT_EQ(run.messages.size(), 1u);
+      EXPECT_NE(run.messages[0].first.find(SettingsPath().string()), std::string::npos)
+          << run.messages[0].first;
     }
     EXPECT_EQ(run.entries, std::vector<std::string>{SettingsPath().filename().string()});
   }
@@ -378,8 +384,7 @@ TEST_F(CommandsTest, ExitStoresTheSkullsPlaceAndChangesNothingElse) {
   EXPECT_EQ(Settings(), after);
 
   // The next start stands there, assembled.
-  fake = fake::FakeToolkit{};
-  fake.programFolder = folder_;
+  NewProcess();
   ASSERT_FALSE(Start());
   EXPECT_EQ(fake.Window(20).left, -300);
   EXPECT_EQ(fake.Window(5).left, -315);

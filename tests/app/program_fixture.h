@@ -112,6 +112,27 @@ class ProgramTest : public ::testing::Test {
     return Ends([&] { fake.Window(bone).Press(toolkit::kRightButton); });
   }
 
+  // In setup mode, Save positions and then Exit, neither able to store the pose: each shows
+  // one message that says so and names the places tried, in their order; Save positions goes
+  // on, Exit still ends the program. choose(caption) chooses the item on a bone as the user.
+  void ExpectEachSaveSaysWhereItFailed(const std::vector<std::string>& places,
+                                       const std::function<bool(const std::string&)>& choose) {
+    for (const std::string command : {"位置情報取得", "終了"}) {
+      SCOPED_TRACE(command);
+      fake.messages.clear();
+      EXPECT_EQ(choose(command), command == "終了");
+      ASSERT_EQ(fake.messages.size(), 1u);
+      const std::string& text = fake.messages[0].first;
+      EXPECT_NE(text.find("保存できませんでした"), std::string::npos) << text;
+      std::size_t after = 0;
+      for (const std::string& place : places) {
+        const std::size_t at = text.find(place, after);
+        EXPECT_NE(at, std::string::npos) << place << " in " << text;
+        after = at == std::string::npos ? after : at + place.size();
+      }
+    }
+  }
+
   // The user drags the skull alone.
   void DragSkullBy(int dx, int dy) {
     fake.onSystemMove = [dx, dy](fake::FakeWindow& w) {

@@ -38,8 +38,10 @@ TEST_F(ShutdownTest, ExitClosesTheBonesFromTheSkullDownAndEnds) {
 struct NestedCase {
   const char* name;
   const char* command;
-  int exitAtDoEvents;  // the n-th pending-events call of the command
+  int exitAfterBone;  // the user chooses Exit once the command has moved this bone
 };
+
+void PrintTo(const NestedCase& c, std::ostream* out) { *out << c.name; }
 
 class ExitInsideACommand : public ShutdownTest, public ::testing::WithParamInterface<NestedCase> {};
 
@@ -49,15 +51,15 @@ TEST_P(ExitInsideACommand, EndsAtOnceAndNoBoneMovesAnyMore) {
   if (std::string(GetParam().command) == "集合!") {
     ASSERT_FALSE(Choose(1, "解散!"));
   }
-  int calls = 0;
+  fake.log.clear();
+  const std::string moved = "move " + std::to_string(GetParam().exitAfterBone) + " ";
   fake.onDoEvents = [&] {
-    if (++calls == GetParam().exitAtDoEvents) {
+    if (!fake.LogOf(moved).empty()) {
       fake.Window(20).Move(4500, 1500);
       fake.onPopupMenu = fake::Choose("終了");
       fake.Window(20).Press(toolkit::kRightButton);
     }
   };
-  fake.log.clear();
   fake.onPopupMenu = fake::Choose(GetParam().command);
   EXPECT_TRUE(Ends([&] { fake.Window(2).Press(toolkit::kRightButton); }));
   std::vector<std::string> expected = UnloadsTwentyToOne();
@@ -70,7 +72,7 @@ TEST_P(ExitInsideACommand, EndsAtOnceAndNoBoneMovesAnyMore) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, ExitInsideACommand,
                          ::testing::Values(NestedCase{"Disband", "解散!", 5},
-                                           NestedCase{"Gather", "集合!", 7}),
+                                           NestedCase{"Gather", "集合!", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShutdownTest, ThePlatformsUnloadClosesEverythingAndWritesNothing) {

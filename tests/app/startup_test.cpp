@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "model/picture.h"
 #include "model/region_table.h"
@@ -65,10 +66,13 @@ TEST_F(StartupTest, PreparesEveryBoneInOrderTheSkullFirstAndShowsItLast) {
     EXPECT_EQ(rhythm[i + 1], "doeven");
   }
   // Preparation order: 20, 1, 2, ..., 19.
-  std::vector<std::string> heights = fake.LogOf("height ");
-  EXPECT_TRUE(heights.front().starts_with("height 20 "));
-  EXPECT_TRUE(heights[1].starts_with("height 1 "));
-  EXPECT_TRUE(heights.back().starts_with("height 19 "));
+  std::vector<std::string> prepared;
+  for (const std::string& entry : fake.LogOf("height ")) {
+    prepared.push_back(entry.substr(0, entry.rfind(' ')));
+  }
+  std::vector<std::string> order = {"height 20"};
+  for (int n = 1; n <= 19; ++n) order.push_back("height " + std::to_string(n));
+  EXPECT_EQ(prepared, order);
 
   // The skull ends on top, bone 1 at the back.
   std::vector<int> expected(20);
@@ -121,8 +125,7 @@ TEST_F(StartupTest, PlacesEveryBoneAtTheSkullPlusItsOffset) {
   };
   for (const PoseCase& c : cases) {
     SCOPED_TRACE(c.name);
-    fake = fake::FakeToolkit{};
-    fake.programFolder = folder_;
+    NewProcess();
     std::filesystem::remove(SettingsPath());
     if (!c.settings.empty()) WriteSettings(c.settings);
     ASSERT_FALSE(Start());
@@ -140,8 +143,7 @@ TEST_F(StartupTest, TheScaleSettingFixesTheScaleBeforeAnyWindowExists) {
   const std::pair<std::string, int> cases[] = {{"3", 3}, {"0", 2}, {"7", 2}};
   for (const auto& [value, scale] : cases) {
     SCOPED_TRACE(value);
-    fake = fake::FakeToolkit{};
-    fake.programFolder = folder_;
+    NewProcess();
     fake.displayScale = 2;
     WriteSettings("[Options]\r\nScale=" + value + "\r\n" + PoseFile({{"頭蓋骨", "1500", "900"}}));
     ASSERT_FALSE(Start());
@@ -157,9 +159,7 @@ TEST_F(StartupTest, APoseSavedAtAnyScaleHoldsTheTwipsItWasReadWith) {
       PoseFile({{"背骨", "-450", "600"}, {"鎖骨", "15", "-30"}, {"頭蓋骨", "1500", "900"}});
   for (const int scale : {1, 2, 3}) {
     SCOPED_TRACE(scale);
-    fake = fake::FakeToolkit{};
-    fake.programFolder = folder_;
-    fake.commandLine = "/setup";
+    NewProcess("/setup");
     fake.displayScale = scale;
     WriteSettings(pose);
     ASSERT_FALSE(Start());
@@ -189,8 +189,9 @@ TEST_F(StartupTest, OffsetsStayInTheWindowsAndTheSkullHasNone) {
 TEST_F(StartupTest, TheSettingsFileIsReadOnceAndEveryValueComesFromThatRead) {
   WriteSettings(PoseFile({{"頭蓋骨", "1500", "900"}, {"背骨", "-450", "600"}, {"脚R3", "30", "45"}}));
   // While the bones are placed the file changes; start-up goes on with what it read.
+  bool changed = false;
   fake.onDoEvents = [&] {
-    if (fake.doEventsCount == 1) WriteSettings(PoseFile({{"頭蓋骨", "0", "0"}, {"背骨", "1", "1"}}));
+    if (!std::exchange(changed, true)) WriteSettings(PoseFile({{"頭蓋骨", "0", "0"}, {"背骨", "1", "1"}}));
   };
   test::FileSteps steps;
   ASSERT_FALSE(Start());
@@ -222,9 +223,7 @@ TEST_F(StartupTest, SetupModeFollowsTheCommandLine) {
                                           std::pair{std::string("x"), setup},
                                           std::pair{std::string("/setup mode"), setup}}) {
     SCOPED_TRACE(commandLine);
-    fake = fake::FakeToolkit{};
-    fake.programFolder = folder_;
-    fake.commandLine = commandLine;
+    NewProcess(commandLine);
     ASSERT_FALSE(Start());
     fake.onPopupMenu = nullptr;
     ASSERT_FALSE(Ends([&] { fake.Window(4).Press(toolkit::kRightButton); }));
@@ -263,8 +262,7 @@ TEST_F(StartupTest, ANumberOutOfRangeStopsStartUpNamingFileSectionAndKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section + " " + c.key);
-    fake = fake::FakeToolkit{};
-    fake.programFolder = folder_;
+    NewProcess();
     WriteSettings(c.settings);
     EXPECT_TRUE(Start());
     ASSERT_EQ(fake.messages.size(), 1u);
@@ -303,8 +301,7 @@ TEST_F(StartupTest, ASkullWhollyOffEveryScreenBringsTheWholeFigureOntoThePrimary
                                                                     {7, {-600, -450}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fake = fake::FakeToolkit{};
-    fake.programFolder = folder_;
+    NewProcess();
     fake.primary = c.primary;
     fake.screens = {other, c.primary};
     std::vector<testing_support::StoredPosition> pose = {{"頭蓋骨", c.x, c.y}};
@@ -362,8 +359,7 @@ TEST_F(StartupTest, RegionFailuresShowTheirMessageAndEndAtOnceWritingNothing) {
                         Case{false, 3, "It failed in plastic surgery of a window.",
                              {"show 1", "show 2"}}}) {
     SCOPED_TRACE(c.message);
-    fake = fake::FakeToolkit{};
-    fake.programFolder = folder_;
+    NewProcess();
     fake.failCreateRegion = c.failCreate;
     fake.failSetRegionOf = c.failSet;
     const std::string pose = PoseFile({{"頭蓋骨", "150", "300"}});

@@ -21,13 +21,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "model/outline_record.h"
 #include "model/picture.h"
+#include "tests/support/recording_events.h"
 #include "toolkit/toolkit.h"
 
 namespace contract {
@@ -43,21 +43,8 @@ inline std::ostream& operator<<(std::ostream& out, const DeviceRect& r) {
   return out << r.x << ", " << r.y << " " << r.width << " x " << r.height;
 }
 
-struct ReportedPress {
-  std::uint16_t button, shift;
-  float x, y;
-  friend bool operator==(const ReportedPress&, const ReportedPress&) = default;
-};
-
-class RecordingEvents final : public toolkit::BoneWindowEvents {
- public:
-  void OnMouseDown(std::uint16_t button, std::uint16_t shift, float x, float y) override {
-    presses.push_back({button, shift, x, y});
-    if (onPress) onPress();
-  }
-  std::vector<ReportedPress> presses;
-  std::function<void()> onPress;
-};
+using test::RecordingEvents;
+using test::ReportedPress;
 
 // Not aligned to pixels on purpose: what a window keeps is whole pixels.
 inline constexpr toolkit::BoneWindowDesign kDesign{

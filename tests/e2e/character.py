@@ -9,31 +9,48 @@ import settings_file
 
 SOURCE_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
-# Position k names bone k + 1; also the settings file's section names.
-BONE_NAMES = ["肩甲骨L", "肩甲骨R", "肋骨1", "骨盤", "背骨", "肋骨2", "鎖骨", "腕L1", "腕L2", "腕L3",
-              "腕R1", "腕R2", "腕R3", "脚L1", "脚L2", "脚L3", "脚R1", "脚R2", "脚R3", "頭蓋骨"]
 SKULL = 20
 TWIPS_PER_PIXEL = 15
+
+
+def _bone_names():
+    """The bone names by slot, also the settings file's section names: the sections of a
+    shipped pose, which names every bone in slot order (a unit test holds each shipped pose to
+    the programs' own table)."""
+    folder = os.path.join(SOURCE_DIR, "characters")
+    for name in sorted(os.listdir(folder)):
+        pose = os.path.join(folder, name, f"{name}.ini")
+        if os.path.isfile(pose):
+            with open(pose, "rb") as f:
+                return settings_file.section_names(f.read())
+    raise FileNotFoundError(f"no shipped pose in {folder}")
+
+
+# Position k names bone k + 1.
+BONE_NAMES = _bone_names()
 
 
 def bone_name(bone):
     return BONE_NAMES[bone - 1]
 
 
-def to_pixels(twips_value, scale=1):
-    """Device pixels of twips at a bone scale: twips x scale / 15, halves to even."""
-    quotient, remainder = divmod(twips_value * scale, TWIPS_PER_PIXEL)
-    if 2 * remainder > TWIPS_PER_PIXEL or (2 * remainder == TWIPS_PER_PIXEL and quotient % 2):
+def half_even(numerator, denominator):
+    """numerator / denominator as the nearest integer, halves to the even one: the programs'
+    rule for every conversion."""
+    quotient, remainder = divmod(numerator, denominator)
+    if 2 * remainder > denominator or (2 * remainder == denominator and quotient % 2):
         quotient += 1
     return quotient
+
+
+def to_pixels(twips_value, scale=1):
+    """Device pixels of twips at a bone scale: twips x scale / 15, halves to even."""
+    return half_even(twips_value * scale, TWIPS_PER_PIXEL)
 
 
 def to_twips(pixels, scale=1):
     """Twips of device pixels at a bone scale: pixels x 15 / scale, halves to even."""
-    quotient, remainder = divmod(pixels * TWIPS_PER_PIXEL, scale)
-    if 2 * remainder > scale or (2 * remainder == scale and quotient % 2):
-        quotient += 1
-    return quotient
+    return half_even(pixels * TWIPS_PER_PIXEL, scale)
 
 
 def scale_of_dpi(dpi):
@@ -69,7 +86,7 @@ class Character:
 
     def twips(self, point):
         """A place in pixels as the settings file stores it."""
-        return to_twips(point[0], self.scale), to_twips(point[1], self.scale)
+        return twips(point, self.scale)
 
     def pose_positions(self, sections):
         """Where a start with these settings puts each bone, in pixels."""

@@ -6,7 +6,7 @@ must show each picture scaled by nearest neighbour, pixel for pixel."""
 import os
 
 import settings_file
-from character import SKULL, to_pixels, to_twips
+from character import SKULL, half_even, to_pixels, to_twips
 from harness import DIALOG_CAPTION, expect, most_common_colour
 from scenarios import BOTH, dialog_closed, open_dialog, settle_screen
 from waiting import STEP_TIMEOUT, wait_until
@@ -15,13 +15,6 @@ from x11 import xdotool
 # The version dialog's client area in twips, and its icon's place: left, top and side.
 DIALOG_CLIENT = (3945, 1125)
 ICON_PLACE = (180, 210, 480)
-
-
-def half_even(numerator, denominator):
-    quotient, remainder = divmod(numerator, denominator)
-    if 2 * remainder > denominator or (2 * remainder == denominator and quotient % 2):
-        quotient += 1
-    return quotient
 
 
 def the_figure_stands_at_the_displays_scale(stage):
@@ -66,11 +59,9 @@ def a_pose_saved_at_scale_two_stands_at_the_same_twips_at_scale_one(stage):
     """Scale 2 fixed in the settings file, a bone dragged by an odd number of pixels and the pose
     saved; then at scale 1 every bone stands at its stored twips, rounded to whole pixels."""
     settings = stage.settings_path()
-    os.makedirs(stage.folder, exist_ok=True)
     with open(stage.character.shipped_pose_file, "rb") as f:
         pose = f.read()
-    stage.target.prepare(stage.character.name, stage.folder)
-    open(os.path.join(stage.folder, ".prepared"), "w").close()
+    stage.prepare()
     with open(settings, "wb") as f:
         f.write(b"[Options]\r\nScale=2\r\n" + pose)
     twice = stage.character.at_scale(2)

@@ -59,7 +59,7 @@ class Figure:
         return {bone: (w.x, w.y) for bone, w in self.bones.items()}
 
     def describe(self):
-        return (f"bones {sorted(self.bones)}, stacking {self.stacking}, "
+        return (f"bones {sorted(self.bones)}, stacking {self.stacking}, places {self.positions()}, "
                 f"unidentified {self.unidentified}, others {self.others}")
 
 
@@ -307,12 +307,12 @@ class Instance:
         x, y = self.click(bone, button=3)
 
         def menu():
-            # The menu opens at the pointer; a tooltip stands below it.
-            for window in self.popups():
-                if (not window.name and window.height > 30 and window.x <= x + 1 and window.y <= y + 1 and
-                        x < window.x + window.width and y < window.y + window.height):
-                    return window
-            return None
+            # The menu opens at the pointer; a tooltip stands below it. Under Xwayland a window
+            # of the program as large as the desktop holds the keyboard for it: the smallest.
+            around = [window for window in self.popups()
+                      if not window.name and window.height > 30 and window.x <= x + 1 and window.y <= y + 1
+                      and x < window.x + window.width and y < window.y + window.height]
+            return min(around, key=lambda w: w.width * w.height, default=None)
         return wait_until(menu, STEP_TIMEOUT, f"the pop-up menu at {x}, {y}")
 
     def menu_closed(self, menu):
@@ -374,6 +374,7 @@ class Stage:
         shutil.rmtree(self.folder, ignore_errors=True)
         self.instances = []
         self.covers = []
+        self.closing = []  # what else the scenario started, each stopped by a call at the end
 
     def settings_path(self, folder=None):
         """Where the program that runs from folder (the stage's own by default) keeps its settings."""
@@ -383,6 +384,14 @@ class Stage:
         with open(self.settings_path(folder), "rb") as f:
             return f.read()
 
+    def prepare(self, folder=None):
+        """Puts the program into folder (the stage's own by default), without a settings file,
+        and marks it prepared, so that start() runs it as it then is; returns the folder."""
+        folder = folder or self.folder
+        self.target.prepare(self.character.name, folder)
+        open(os.path.join(folder, ".prepared"), "w").close()
+        return folder
+
     def start(self, shipped_pose=True, args=(), folder=None, character=None):
         """Starts the program from folder (prepared on its first start, with the shipped pose or
         without settings) and waits until its figure stands as the settings say; character: the
@@ -391,10 +400,9 @@ class Stage:
         folder = folder or self.folder
         settings = self.settings_path(folder)
         if not os.path.exists(os.path.join(folder, ".prepared")):
-            self.target.prepare(self.character.name, folder)
+            self.prepare(folder)
             if shipped_pose:
                 shutil.copyfile(self.character.shipped_pose_file, settings)
-            open(os.path.join(folder, ".prepared"), "w").close()
         instance = self.adopt(self.target.start(self.character.name, folder, args), args, character)
         expected = character.pose_positions(settings_file.read(settings)) if os.path.exists(settings) \
             else {bone: (0, 0) for bone in range(1, 21)}
@@ -437,3 +445,5 @@ class Stage:
             instance.running.stop()
         for wid in list(self.covers):
             self.uncover(wid)
+        for stop in reversed(self.closing):
+            stop()

@@ -10,6 +10,8 @@ import settings_file
 from character import SKULL
 from harness import expect
 from target import Running
+from x11 import xdotool
+from waiting import STEP_TIMEOUT, wait_until
 
 NOBODY = 65534
 
@@ -76,20 +78,81 @@ def installed_program_keeps_its_pose_in_the_users_folder(stage):
             os.chmod(bin_folder, 0o755)  # so the next run can clear the folder
 
 
-def bones_stay_out_of_the_task_bar_and_never_take_the_keyboard(stage):
-    """Every bone, as the window manager (if any) has it after the start: no task-bar or pager
-    entry, and the "no input" focus model (input hint false, no WM_TAKE_FOCUS)."""
-    instance = stage.start()
-    figure = instance.wait_figure(lambda f: f.complete, "all 20 bones")
-    x = stage.target.x
+def hint_problems(x, figure):
+    """What the bones' windows say against their hints, as the window manager (if any) has
+    them: each bone out of the task bar and pager, on every workspace, and in the "no input"
+    focus model (input hint false, no WM_TAKE_FOCUS)."""
+    problems = []
     for bone, window in sorted(figure.bones.items()):
         states = x.has_atoms(window.id, "_NET_WM_STATE", ("_NET_WM_STATE_SKIP_TASKBAR",
-                                                          "_NET_WM_STATE_SKIP_PAGER"))
-        expect(all(states.values()), f"bone {bone}'s _NET_WM_STATE: {states}")
-        expect(x.input_hint(window.id) == 0, f"bone {bone}'s input hint is {x.input_hint(window.id)}")
+                                                          "_NET_WM_STATE_SKIP_PAGER",
+                                                          "_NET_WM_STATE_STICKY"))
+        if not all(states.values()):
+            problems.append(f"bone {bone}'s _NET_WM_STATE: {states}")
+        if x.input_hint(window.id) != 0:
+            problems.append(f"bone {bone}'s input hint is {x.input_hint(window.id)}")
         protocols = x.has_atoms(window.id, "WM_PROTOCOLS", ("WM_TAKE_FOCUS", "WM_DELETE_WINDOW"))
-        expect(protocols == {"WM_TAKE_FOCUS": False, "WM_DELETE_WINDOW": True},
-               f"bone {bone}'s WM_PROTOCOLS: {protocols}")
+        if protocols != {"WM_TAKE_FOCUS": False, "WM_DELETE_WINDOW": True}:
+            problems.append(f"bone {bone}'s WM_PROTOCOLS: {protocols}")
+    return problems
+
+
+def bones_stay_out_of_the_task_bar_and_never_take_the_keyboard(stage):
+    """Every bone, as the window manager (if any) has it after the start: no task-bar or pager
+    entry, on every workspace, and the "no input" focus model."""
+    instance = stage.start()
+    figure = instance.wait_figure(lambda f: f.complete, "all 20 bones")
+    problems = hint_problems(stage.target.x, figure)
+    expect(not problems, "; ".join(problems))
+
+
+def nudged(instance, bone, by=(3, 2)):
+    """Whether the bone followed a press and a small move of the pointer (released again)."""
+    x, y = instance.point_on(bone)
+    start = instance.figure().positions()[bone]
+    instance.point_at(x, y)
+    xdotool("mousedown", 1)
+    try:
+        xdotool("mousemove", x + by[0], y + by[1])
+        wait_until(lambda: instance.figure().positions()[bone] != start, 2, f"bone {bone} to follow")
+        return True
+    except AssertionError:
+        return False
+    finally:
+        xdotool("mouseup", 1)
+
+
+def started_before_the_window_manager(stage):
+    """Started at login before the window manager (an autostart does that): once the manager
+    runs, the figure stands as if the program had started after it: at its pose, skull in
+    front, the bones' hints kept, a drag restacks the bones, the menu works."""
+    target = stage.target
+    target.stop_manager()
+    try:
+        instance = stage.start()
+    finally:
+        target.start_manager()
+    in_order = list(range(1, 21))
+    pose = stage.character.pose_positions(settings_file.read(stage.settings_path(stage.folder)))
+    instance.wait_figure(lambda f: f.positions() == pose and f.stacking == in_order,
+                         "the figure at its pose, skull in front, under the window manager")
+
+    def hints_kept():
+        problems = hint_problems(target.x, instance.figure())
+        return not problems or (False, "; ".join(problems))
+    wait_until(hints_kept, STEP_TIMEOUT, "the bones' hints under the window manager")
+    bone, (dx, dy) = 16, (40, 30)
+    # The first press in the moment a window manager takes over the screen has been seen to go
+    # nowhere (mutter, xfwm4; never once it runs): a hand whose bone stays put lets go and
+    # presses again.
+    expect(any(nudged(instance, bone) for _ in range(5)), f"bone {bone} never followed a press")
+    start = instance.figure().positions()
+    instance.drag(bone, dx, dy)
+    moved = {**start, bone: (start[bone][0] + dx, start[bone][1] + dy)}
+    instance.wait_figure(lambda f: f.positions() == moved and f.stacking == in_order,
+                         f"bone {bone} at {moved[bone]}, the bones restacked")
+    instance.choose("集合!")
+    instance.wait_figure(lambda f: f.positions() == pose, "the figure gathered by the menu's keys")
 
 
 SCENARIOS = [
@@ -97,7 +160,12 @@ SCENARIOS = [
     (bones_stay_out_of_the_task_bar_and_never_take_the_keyboard, ("OSSIA",)),
 ]
 
+# Under an X11 window manager that is stopped and started again around the program's start.
+BEFORE_THE_WINDOW_MANAGER = [
+    (started_before_the_window_manager, ("OSSIO",)),
+]
+
 # Under each desktop's window manager, which may rewrite what a window asked for.
-DESKTOP_SCENARIOS = [
+EVERY_DESKTOP = [
     (bones_stay_out_of_the_task_bar_and_never_take_the_keyboard, ("OSSIO",)),
 ]

@@ -54,9 +54,7 @@ def inside(stage, bone, place, monitor):
 
 def start_with_skull_at(stage, name, skull):
     """Starts the program with the shipped pose but the skull stored at this X place."""
-    folder = os.path.join(stage.folder, name)
-    stage.target.prepare(stage.character.name, folder)
-    open(os.path.join(folder, ".prepared"), "w").close()
+    folder = stage.prepare(os.path.join(stage.folder, name))
     sections = settings_file.read(stage.character.shipped_pose_file)
     ox, oy = stage.target.origin
     stored = {bone: characters.stored_place(sections, bone) for bone in range(1, 21)}

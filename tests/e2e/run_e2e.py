@@ -21,19 +21,19 @@ import time
 import traceback
 
 import character as characters
-import dpi_scenarios
 import harness
 import monitor_scenarios
-import scenarios
 import xvfb
-from linux_target import (KwinLinuxTarget, KwinWaylandLinuxTarget, LinuxTarget, MutterLinuxTarget,
-                          MutterWaylandLinuxTarget, OpenboxLinuxTarget, Xfwm4LinuxTarget)
+from linux_target import (GnomeWaylandLinuxTarget, GnomeX11LinuxTarget, XfceLinuxTarget, KwinLinuxTarget, KwinWaylandLinuxTarget, LinuxTarget,
+                          MutterLinuxTarget, MutterWaylandLinuxTarget, OpenboxLinuxTarget, PlasmaWaylandLinuxTarget,
+                          Xfwm4LinuxTarget)
 from wine_target import OpenboxWineTarget, SystemFontsWineTarget, UnmanagedWineTarget, WineTarget
 
 TARGETS = {cls.name: cls for cls in (WineTarget, UnmanagedWineTarget, SystemFontsWineTarget,
                                       OpenboxWineTarget, LinuxTarget, OpenboxLinuxTarget, Xfwm4LinuxTarget,
                                       MutterLinuxTarget, KwinLinuxTarget, MutterWaylandLinuxTarget,
-                                      KwinWaylandLinuxTarget)}
+                                      KwinWaylandLinuxTarget, GnomeWaylandLinuxTarget,
+                                      PlasmaWaylandLinuxTarget, GnomeX11LinuxTarget, XfceLinuxTarget)}
 
 
 def make_target(options, display):
@@ -92,6 +92,18 @@ def main():
             setattr(options, name, os.path.abspath(getattr(options, name)))
     options.program = [f"{c}={os.path.abspath(p)}" for c, p in (p.split("=", 1) for p in options.program)]
 
+    cls = TARGETS[options.target]
+    table = {"all": cls.scenarios, "dpi": cls.dpi_scenarios, "monitors": cls.monitor_scenarios}[options.table]
+    names = {f.__name__ for f, _ in table}
+    unknown = sorted(set(options.only + options.skip) - names)
+    if unknown:
+        parser.error(f"{', '.join(unknown)}: no such scenario in the {options.table} table of "
+                     f"{options.target} ({', '.join(sorted(names)) or 'empty'})")
+    chosen = [(f, chars) for f, chars in table
+              if (not options.only or f.__name__ in options.only) and f.__name__ not in options.skip]
+    if not chosen:
+        parser.error(f"the {options.table} table of {options.target} has no scenario to run")
+
     for tool in ("Xvfb", "xdotool", "import", "convert"):
         if not any(os.access(os.path.join(d, tool), os.X_OK) for d in os.environ.get("PATH", "").split(os.pathsep)):
             raise SystemExit(f"{tool} is missing (packages xvfb, xdotool, imagemagick)")
@@ -115,14 +127,6 @@ def main():
         target = make_target(options, display.name)
         target.version = options.version
         target.x.set_root_colour(harness.BACKGROUND)
-        if options.table == "dpi":
-            table = dpi_scenarios.SCENARIOS
-        elif monitors:
-            table = monitor_scenarios.SCENARIOS
-        else:
-            table = scenarios.SCENARIOS + list(target.scenarios)
-        chosen = [(f, chars) for f, chars in table
-                  if (not options.only or f.__name__ in options.only) and f.__name__ not in options.skip]
         loaded = {}
         try:
             target.begin()

@@ -130,8 +130,7 @@ def first_start_stands_at_the_shipped_pose(stage):
     (seeded from the installed pose, or unpacked beside the program)."""
     with open(stage.character.shipped_pose_file, "rb") as f:
         shipped = f.read()
-    stage.target.prepare(stage.character.name, stage.folder)
-    open(os.path.join(stage.folder, ".prepared"), "w").close()
+    stage.prepare()
     instance = stage.adopt(stage.target.start(stage.character.name, stage.folder))
     instance.wait_started(stage.character.pose_positions(settings_file.parse(shipped)))
     scenarios.settle_screen(stage, instance, instance.last, f"{stage.target.name}-first-start")
@@ -211,10 +210,15 @@ def check_deb_contents(deb, work):
     metainfo = sorted(os.path.join(share, "metainfo", f) for f in os.listdir(os.path.join(share, "metainfo")))
     expect(len(metainfo) == len(BOTH), f"metainfo files: {metainfo}")
     run("appstreamcli", "validate", "--no-net", *metainfo)
-    fields = run("dpkg-deb", "-f", deb, "Package", "Depends", "Recommends")
-    expect(f"Package: {PACKAGE}\n" in fields, f"not the package {PACKAGE}: {fields}")
-    expect("libqt6widgets6" in fields.split("Recommends:")[0], f"no Qt 6 in Depends: {fields}")
-    expect("fonts-ipafont-gothic" in fields.split("Recommends:")[1], f"no Japanese font recommended: {fields}")
+    package = run("dpkg-deb", "-f", deb, "Package").strip()
+    expect(package == PACKAGE, f"not the package {PACKAGE}: {package}")
+    depends = [alternatives.split("|") for alternatives in run("dpkg-deb", "-f", deb, "Depends").split(",")]
+    names = [[name.split("(")[0].strip() for name in alternatives] for alternatives in depends]
+    expect(any("libqt6widgets6" in alternatives for alternatives in names), f"no Qt 6 in Depends: {names}")
+    # Without a Japanese font the menu shows empty boxes, so one is a dependency, not a
+    # recommendation that installs without recommends leave out.
+    expect(any("fonts-japanese-gothic" in alternatives for alternatives in names),
+           f"no Japanese Gothic font in Depends: {names}")
 
 
 def installed_status():

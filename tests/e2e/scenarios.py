@@ -33,8 +33,8 @@ def settle_screen(stage, instance, figure, name=None, backdrop=None):
             return False, f"the figure is {now.describe()}"
         shot = stage.screenshot()
         last["shot"] = shot
-        expected = composite(now, stage.character, stage.screen.width, stage.screen.height,
-                             backdrop and backdrop.pixels)
+        expected = without_panels(stage, composite(now, stage.character, stage.screen.width,
+                                                   stage.screen.height, backdrop and backdrop.pixels), shot)
         count, first = differences(expected, shot)
         return True if count == 0 else (False, f"{count} pixels differ, first {first}")
     try:
@@ -42,6 +42,20 @@ def settle_screen(stage, instance, figure, name=None, backdrop=None):
     finally:
         if name and "shot" in last:
             stage.screen.save(last["shot"], f"{stage.character.name}-{name}")
+
+
+def without_panels(stage, expected, shot):
+    """The expected screen with the shell's panels as the shot shows them."""
+    panels = stage.target.panels(stage)
+    if not panels:
+        return expected
+    pixels = bytearray(expected)
+    for x, y, w, h in panels:
+        for row in range(max(0, y), min(shot.height, y + h)):
+            start = (row * shot.width + max(0, x)) * 3
+            end = (row * shot.width + min(shot.width, x + w)) * 3
+            pixels[start:end] = shot.pixels[start:end]
+    return bytes(pixels)
 
 
 def stacking_over(stage, instance, cover):
@@ -507,3 +521,16 @@ SCENARIOS = [
 DESKTOP_SCENARIOS = [
     (the_desktop_shows_every_bone_as_drawn, BOTH),
 ]
+
+
+def chosen(table, *scenarios):
+    """The rows of table for the given scenarios, in the table's order."""
+    rows = [row for row in table if row[0] in scenarios]
+    missing = set(scenarios) - {scenario for scenario, _ in rows}
+    if missing:
+        raise ValueError(f"not in the table: {sorted(s.__name__ for s in missing)}")
+    return rows
+
+
+def without(table, *scenarios):
+    return [row for row in table if row[0] not in scenarios]

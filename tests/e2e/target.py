@@ -7,6 +7,7 @@ import os
 import shutil
 import subprocess
 
+import processes
 import x11
 from waiting import STEP_TIMEOUT, wait_until
 
@@ -26,9 +27,7 @@ class Running:
         return self.process.wait(timeout)
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+        processes.end(self.process, ask=False)
 
 
 class Target(abc.ABC):
@@ -42,8 +41,17 @@ class Target(abc.ABC):
     # Whether the platform draws the dialog's frame (title bar, close button) where
     # dialog_details puts it.
     dialog_frame_drawn = False
-    # The target's own scenarios, run besides the shared table: (scenario, characters).
+    # Every scenario the target runs, by table (run_e2e.py's --table): rows of (scenario,
+    # characters). The one place that says which scenarios run where.
     scenarios = ()
+    dpi_scenarios = ()
+    monitor_scenarios = ()
+
+    def panels(self, stage):
+        """Where a desktop shell's own panels stand, (x, y, width, height) each: they show a
+        clock, so a picture of the screen is compared without them."""
+        return ()
+
     # The programs' version as the build has it (project() in CMakeLists.txt), if given.
     version = None
 

@@ -7,7 +7,11 @@ import os
 import subprocess
 import tempfile
 
+import dpi_scenarios
+import monitor_scenarios
+import scenarios
 import x11
+from scenarios import chosen, without
 from target import Target, button_barrier, title_bar_barrier
 from waiting import STEP_TIMEOUT, wait_until
 from window_manager import WindowManager
@@ -20,6 +24,10 @@ class WineTarget(Target):
 
     name = "wine"
     settings = ()  # wine_run.sh's choice of the prefix's settings
+    # Not the version dialog, which Wine hands to a window manager for its frame and keyboard
+    # focus (without one it gets no keys).
+    scenarios = without(scenarios.SCENARIOS, scenarios.version_dialog)
+    monitor_scenarios = monitor_scenarios.SCENARIOS
 
     def __init__(self, display, programs, prefix, probe):
         super().__init__(display, programs)
@@ -126,6 +134,11 @@ class UnmanagedWineTarget(WineTarget):
     name = "wine-unmanaged"
     settings = ("--unmanaged",)
     dialog_frame_drawn = True
+    # The dialog's frame as Wine draws it, its title bar dragged and its close button clicked;
+    # the display scales with that frame.
+    scenarios = chosen(scenarios.SCENARIOS, scenarios.version_dialog)
+    dpi_scenarios = dpi_scenarios.SCENARIOS
+    monitor_scenarios = ()
 
     def dialog_barrier(self, stage, instance, dialog):
         return title_bar_barrier(instance, dialog)
@@ -145,6 +158,16 @@ class OpenboxWineTarget(WineTarget):
 
     name = "wine-openbox"
     display_class = x11.FramedDisplay
+    # The dialog with the manager's frame and focus, the user's focus, drags and the tooltip;
+    # not the scenarios with another window in front of the figure (Wine's unmanaged bones stand
+    # above every managed window) or keys for the menu (Wine cannot give the hidden window it
+    # makes the foreground the X focus).
+    scenarios = chosen(scenarios.SCENARIOS, scenarios.start_with_shipped_pose,
+                       scenarios.modified_left_presses_drag, scenarios.version_dialog,
+                       scenarios.tooltip_names_the_bone, scenarios.the_users_window_keeps_the_keyboard,
+                       scenarios.a_focused_window_over_the_figure_ends_behind_it,
+                       scenarios.a_drag_lands_exactly_where_it_is_released)
+    monitor_scenarios = ()
 
     def __init__(self, display, programs, prefix, probe):
         super().__init__(display, programs, prefix, probe)

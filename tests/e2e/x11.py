@@ -240,6 +240,14 @@ class Display:
                          byref(mask))
         return x.value, y.value
 
+    def window_at_pointer(self):
+        """The top-level window the server finds under the pointer, 0 where none."""
+        root, child = Window(), Window()
+        x, y, wx, wy, mask = c_int(), c_int(), c_int(), c_int(), c_uint()
+        _x.XQueryPointer(self._d, self.root, byref(root), byref(child), byref(x), byref(y), byref(wx), byref(wy),
+                         byref(mask))
+        return child.value
+
     def compositing(self):
         """Whether a compositing manager has taken the screen (EWMH's _NET_WM_CM_S0)."""
         return _x.XGetSelectionOwner(self._d, self._atom("_NET_WM_CM_S0")) != 0
@@ -326,6 +334,11 @@ class Display:
         focus, revert = Window(), c_int()
         _x.XGetInputFocus(self._d, byref(focus), byref(revert))
         return focus.value or 0
+
+    def current_desktop(self):
+        """The workspace shown, as the window manager tells (_NET_CURRENT_DESKTOP), or None."""
+        values = self._property(self.root, "_NET_CURRENT_DESKTOP", "cardinals")
+        return values[0] if values else None
 
     def key_presses(self, wid):
         """The key presses that reached the window since the last call."""

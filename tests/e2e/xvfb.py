@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """A virtual X display of its own, for the end-to-end tests, the benchmarks and the run
-script's headless start. Xvfb picks a free display number itself (-displayfd) and reports it
-once it takes clients; a start that fails or reports nothing in time is shown with Xvfb's own
+script's headless start. Its display number is drawn from a high range: the Xwayland of a
+compositor nested in it takes the lowest free number, and a display of a test run beside this
+one must never be one of those. Xvfb reports the number (-displayfd) once it takes clients; a
+start that fails (the number taken, too) or reports nothing in time is shown with Xvfb's own
 output and made again, since a slow start on a loaded machine is no fault of the tests.
 
 As a command, it runs another one in a display of its own and stops the display afterwards:
@@ -14,6 +16,7 @@ process id (the benchmarks count its CPU time); the exit code is COMMAND's."""
 
 import argparse
 import os
+import random
 import select
 import signal
 import subprocess
@@ -21,7 +24,10 @@ import sys
 import tempfile
 import time
 
+import processes
+
 ATTEMPTS = 3
+NUMBERS = range(1000, 30000)  # below 1000 for the Xwaylands and the displays people use
 REPORT_TIMEOUT = 30  # seconds for one attempt to report its display
 
 
@@ -42,7 +48,7 @@ class Xvfb:
         return self._process.pid
 
     def stop(self):
-        _end(self._process)
+        processes.end(self._process)
 
     def __enter__(self):
         return self
@@ -67,7 +73,8 @@ def _start_once(width, height, timeout):
         try:
             process = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-                 "-nolisten", "tcp", "-noreset"],  # -noreset: no reset when the last client leaves
+                 "-nolisten", "tcp", "-noreset",  # -noreset: no reset when the last client leaves
+                 f":{random.choice(NUMBERS)}"],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
         finally:
             os.close(write_end)  # Xvfb holds the only write end: its exit ends the pipe
@@ -77,7 +84,7 @@ def _start_once(width, height, timeout):
             os.close(read_end)
         if number is not None:
             return Xvfb(process, f":{number}", width, height)
-        _end(process)
+        processes.end(process)
         output.seek(0)
         text = output.read().decode("utf-8", "replace").strip() or "(nothing)"
         code = process.returncode
@@ -100,16 +107,6 @@ def _read_number(pipe, timeout):
     if not text.isdigit():
         return None, f"Xvfb reported {text!r} for its display"
     return text, None
-
-
-def _end(process):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
 
 
 def main(argv):

@@ -161,7 +161,6 @@ void FakeToolkit::ShowMessage(std::string_view text, std::string_view caption) {
 }
 
 void FakeToolkit::DoEvents() {
-  ++doEventsCount;
   log.push_back("doevents");
   if (onDoEvents) onDoEvents();
 }

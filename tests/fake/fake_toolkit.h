@@ -125,7 +125,6 @@ class FakeToolkit final : public toolkit::Toolkit {
   std::vector<std::pair<std::string, std::string>> messages;  // text, caption
   std::function<void()> platformUnload;
   int fixedScale = 0;  // what the program fixed with SetScale
-  int doEventsCount = 0;
   bool modalOpen = false;
   bool ended = false;
 

@@ -254,6 +254,23 @@ TEST_F(ProfileFileOnDisk, FileOverTheLimitIsNeitherReadNorRewritten) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"huge.ini"});
 }
 
+TEST_F(ProfileFileOnDisk, NoSaveMakesAFileTheSizeLimitRefuses) {
+  // A file five bytes short of the limit: a value five bytes longer takes it to the limit, one
+  // byte more would take it past, and the next start would read no file at all.
+  const std::filesystem::path file = folder() / "full.ini";
+  WriteFile(file, "[A]\r\nX=1\r\n");
+  std::filesystem::resize_file(file, kMaxProfileFileBytes - 5);
+  EXPECT_TRUE(WriteProfileValue(file, "A", "X", "123456"));
+  EXPECT_EQ(std::filesystem::file_size(file), kMaxProfileFileBytes);
+  EXPECT_EQ(ReadProfileValue(file, "A", "X"), "123456");
+  test::FileSteps steps;
+  EXPECT_FALSE(WriteProfileValue(file, "A", "X", "1234567"));
+  EXPECT_EQ(steps.Count(platform::FileStep::kCreate), 0);  // refused before any write
+  EXPECT_EQ(std::filesystem::file_size(file), kMaxProfileFileBytes);
+  EXPECT_EQ(ReadProfileValue(file, "A", "X"), "123456");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"full.ini"});
+}
+
 TEST_F(ProfileFileOnDisk, ManyValuesAreStoredInOneReplacementInTheirOrder) {
   const std::filesystem::path file = folder() / "many.ini";
   WriteFile(file, kFixture);

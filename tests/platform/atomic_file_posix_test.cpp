@@ -7,13 +7,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "model/profile_file.h"
 #include "platform/atomic_file.h"
 #include "platform/file_steps.h"
 #include "platform/temporary_name.h"
+#include "tests/platform/many_savers.h"
 #include "tests/support/as_user.h"
 #include "tests/support/file_steps.h"
 #include "tests/support/temp_folder.h"
@@ -219,6 +225,161 @@ TEST_F(AtomicFilePosixTest, KilledAtAnyStepTheFileIsTheOldOrTheNewOne) {
   EXPECT_EQ(seen.front(), before);
   EXPECT_EQ(seen.back(), after);  // killed while the folder is flushed
   for (const std::string& bytes : seen) EXPECT_TRUE(bytes == before || bytes == after) << bytes;
+}
+
+// A folder the test's user may not write holding a settings file it may: saves of it are
+// rewritten in place. Root is not bound by permissions: such saves run as nobody.
+class InPlaceFolderTest : public AtomicFilePosixTest {
+ protected:
+  void SetUp() override {
+    AtomicFilePosixTest::SetUp();
+    fs::create_directory(Locked());
+    if (geteuid() == 0) {
+      ASSERT_EQ(chmod(folder().c_str(), 0755), 0);
+    }
+  }
+  void TearDown() override {
+    chmod(Locked().c_str(), 0755);
+    AtomicFilePosixTest::TearDown();
+  }
+  fs::path Locked() const { return folder() / "locked"; }
+  fs::path File() const { return Locked() / "pose.ini"; }
+  void Lock(const std::string& bytes) {
+    chmod(Locked().c_str(), 0755);
+    WriteFile(File(), bytes);
+    ASSERT_EQ(chmod(File().c_str(), 0666), 0);
+    ASSERT_EQ(chmod(Locked().c_str(), 0555), 0);
+  }
+  // In a child process as the saving user: 0 when it ran to its end.
+  static pid_t Child(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+      if (geteuid() == 0 && seteuid(kNobody) != 0) _exit(100);
+      _exit(body());
+    }
+    return child;
+  }
+  static int Wait(pid_t child) {
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return status;
+  }
+};
+
+// What the file holds as a reader takes it: the keys' values, in their order.
+std::vector<std::string> ValuesOf(const fs::path& file, const std::vector<std::string>& keys) {
+  std::vector<std::string> values;
+  for (const std::string& key : keys) values.push_back(ReadProfileValue(file, "A", key));
+  return values;
+}
+
+TEST_F(InPlaceFolderTest, KilledAtAnyStepOfASaveInPlaceTheFileReadsAsTheOldOrTheNewOne) {
+  // Shorter values, the old text's rest would join the last line; then a new section too.
+  const std::string before = "[A]\r\nX=100\r\nY=200";
+  const std::vector<std::string> keys = {"X", "Y"};
+  const std::vector<std::string> old = {"100", "200"};
+  const std::vector<std::string> now = {"1", "2"};
+  const model::ProfileEntry entries[] = {{"A", "X", "1"}, {"A", "Y", "2"}, {"B", "Z", "3"}};
+  const std::vector<std::vector<std::string>> seen = test::AfterEachStep(
+      [&](int step) {
+        Lock(before);
+        const pid_t child = Child([&] {
+          int count = 0;
+          // A real kill: the system ends the process in the middle of the save.
+          SetFileStepHook([&](FileStep) {
+            if (count++ == step) raise(SIGKILL);
+            return FileFault::kNone;
+          });
+          model::WriteProfileValues(File(), entries);
+          return 0;
+        });
+        const int status = Wait(child);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+      },
+      [&] { return ValuesOf(File(), keys); });
+  ASSERT_GE(seen.size(), 6u);  // the lock, the read, the open in place, the write, ...
+  EXPECT_EQ(seen.front(), old);
+  for (const std::vector<std::string>& values : seen) {
+    EXPECT_TRUE(values == old || values == now) << testing::PrintToString(values);
+  }
+  EXPECT_EQ(seen.back(), now);  // killed at the close
+  EXPECT_EQ(ReadProfileValue(File(), "B", "Z"), "3");  // the run no kill reached
+  EXPECT_EQ(test::EntriesOf(Locked()), std::vector<std::string>{"pose.ini"});
+}
+
+TEST_F(InPlaceFolderTest, KilledAtRandomMomentsOfSavesInPlaceTheFileAlwaysReadsWhole) {
+  // A settings file of the usual size, saved over and over with values of another length; its
+  // last line has no line end, so that anything left after it would join that value.
+  std::string before = "[A]\r\n; the pose";
+  std::vector<std::string> keys;
+  for (int n = 0; n < 40; ++n) keys.push_back("K" + std::to_string(n));
+  for (const std::string& key : keys) before += "\r\n" + key + "=1";
+  std::vector<model::ProfileEntry> longer, shorter;
+  for (const std::string& key : keys) {
+    longer.push_back({"A", key, "123456"});
+    shorter.push_back({"A", key, "1"});
+  }
+  std::mt19937 random(20);  // fixed: a failure can be run again
+  for (int round = 0; round < 60; ++round) {
+    Lock(before);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = Child([&] {
+      close(ready[0]);
+      for (int n = 0;; ++n) {
+        if (!model::WriteProfileValues(File(), n % 2 == 0 ? longer : shorter)) return 1;
+        if (n == 0) (void)!write(ready[1], "x", 1);
+      }
+    });
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);  // it has saved once
+    close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    kill(child, SIGKILL);
+    const int status = Wait(child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself: " << status;
+    const std::vector<std::string> values = ValuesOf(File(), keys);
+    const bool allLong = std::all_of(values.begin(), values.end(),
+                                     [](const std::string& v) { return v == "123456"; });
+    const bool allShort = std::all_of(values.begin(), values.end(),
+                                      [](const std::string& v) { return v == "1"; });
+    ASSERT_TRUE(allLong || allShort) << "round " << round << ": " << ReadFile(File());
+  }
+}
+
+TEST_F(InPlaceFolderTest, SavesOfOneFileByManyProcessesAtOnceTakeTurns) {
+  constexpr int kSavers = 4;
+  constexpr int kRounds = 25;
+  for (const bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "rewritten in place" : "replaced through temporary files");
+    // Large enough that every save takes a while, and they overlap.
+    Lock(test::ManySaversStart());
+    if (!inPlace) {
+      ASSERT_EQ(chmod(Locked().c_str(), 0777), 0);
+    }
+    std::vector<pid_t> savers;
+    for (int saver = 0; saver < kSavers; ++saver) {
+      savers.push_back(Child([&, saver] {
+        const std::string key = "K" + std::to_string(saver);
+        for (int n = 1; n <= kRounds; ++n) {
+          // Every read whole, and no other save took back what this one stored.
+          const std::string own = ReadProfileValue(File(), "A", key);
+          if (own != (n == 1 ? "" : std::to_string(n - 1))) return 1;
+          if (!model::WriteProfileValue(File(), "A", key, std::to_string(n))) return 2;
+        }
+        return 0;
+      }));
+    }
+    for (const pid_t saver : savers) {
+      const int status = Wait(saver);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    // Every save is in the file, which holds nothing else.
+    const std::string bytes = ReadFile(File());
+    EXPECT_EQ(test::SortedLinesOf(bytes), test::ManySaversEnd(kSavers, kRounds));
+    EXPECT_EQ(bytes.size(), test::ManySaversStart().size() + kSavers * 7);
+  }
 }
 
 TEST_F(AtomicFilePosixTest, OldEntriesOfTheLeftoverPatternThatAreNotLeftoversAreKept) {

@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "model/profile_file.h"
 #include "platform/file_steps.h"
@@ -203,14 +206,90 @@ TEST_F(AtomicFileTest, WhereNoTemporaryFileMayBeMadeTheFileIsWrittenInPlace) {
   }
 }
 
+// Saves rewritten in place, each from its old file to its new one: a value made shorter
+// (the new text padded), one made longer beside a new section, and a UTF-16 file's.
+struct InPlaceCase {
+  const char* what;
+  std::string before;
+  std::vector<model::ProfileEntry> entries;
+};
+
+std::vector<InPlaceCase> InPlaceCases() {
+  const std::string utf16 = std::string("\xFF\xFE[\0A\0]\0\r\0\n\0X\0=\0" "1\0" "0\0" "0\0\r\0\n\0", 26);
+  return {
+      // what is left of the old text after the new one would join the last line
+      {"shorter", "[A]\r\nX=100\r\nY=200", {{"A", "X", "1"}, {"A", "Y", "2"}}},
+      {"longer", "[A]\r\nX=1\r\nY=2\r\n", {{"A", "X", "100"}, {"B", "Y", "2"}}},
+      {"UTF-16, shorter", utf16, {{"A", "X", "1"}}},
+  };
+}
+
+// The values a reader sees of the keys the case stores.
+std::vector<std::string> ValuesOf(const fs::path& file, const InPlaceCase& c) {
+  std::vector<std::string> values;
+  for (const model::ProfileEntry& entry : c.entries) {
+    values.push_back(ReadProfileValue(file, entry.section, entry.key));
+  }
+  return values;
+}
+
+TEST_F(AtomicFileTest, StoppedAtAnyStepOfARewriteInPlaceTheFileReadsAsTheOldOrTheNewOne) {
+  const fs::path file = folder() / "pose.ini";
+  for (const InPlaceCase& c : InPlaceCases()) {
+    SCOPED_TRACE(c.what);
+    WriteFile(file, c.before);
+    const std::vector<std::string> before = ValuesOf(file, c);
+    {
+      test::FileSteps steps;
+      steps.FailEvery(FileStep::kCreate, FileFault::kDenied);
+      ASSERT_TRUE(model::WriteProfileValues(file, c.entries));
+      ASSERT_EQ(steps.Count(FileStep::kOpenInPlace), 1);
+    }
+    const std::string afterBytes = ReadFile(file);
+    std::vector<std::string> after;
+    for (const model::ProfileEntry& entry : c.entries) after.push_back(entry.value);
+    ASSERT_EQ(ValuesOf(file, c), after);
+    ASSERT_NE(after, before);
+
+    FileStep stoppedAt{};
+    const auto seen = test::AfterEachStep(
+        [&](int step) {
+          WriteFile(file, c.before);
+          test::FileSteps steps;
+          steps.FailEvery(FileStep::kCreate, FileFault::kDenied);
+          steps.StopAt(step);
+          try {
+            model::WriteProfileValues(file, c.entries);
+          } catch (const test::Stopped&) {
+            stoppedAt = steps.steps().back();
+          }
+          return steps.Reached();
+        },
+        [&] { return std::tuple(stoppedAt, ValuesOf(file, c), ReadFile(file)); });
+    ASSERT_GE(seen.size(), 5u);  // at least the lock, the open, the write, the flush, the close
+    bool written = false;
+    for (const auto& [step, values, bytes] : seen) {
+      SCOPED_TRACE(FileStepName(step));
+      EXPECT_EQ(values, written ? after : before);
+      if (!written) {
+        EXPECT_EQ(bytes, c.before);
+      }
+      written = written || step == FileStep::kWrite;
+    }
+    // The last run, which no stop reached, made the whole save.
+    EXPECT_EQ(ReadFile(file), afterBytes);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"pose.ini"});
+  }
+}
+
 TEST_F(AtomicFileTest, InPlaceAFullDiskIsFoundBeforeTheFirstByteChanges) {
   const fs::path file = folder() / "pose.ini";
   WriteFile(file, "[A]\r\nX=1\r\n");
   test::FileSteps steps;
   steps.FailEvery(FileStep::kCreate, FileFault::kDenied);
-  steps.FailAt(2);  // after the create and the open in place: the reservation
+  steps.FailAt(3);  // after the lock, the create and the open in place: the reservation
   EXPECT_FALSE(ReplaceFileAtomically(file, std::string(4096, 'x')));
-  ASSERT_EQ(steps.steps().at(2), FileStep::kReserve);
+  ASSERT_EQ(steps.steps().at(3), FileStep::kReserve);
   EXPECT_EQ(ReadFile(file), "[A]\r\nX=1\r\n");
 }
 

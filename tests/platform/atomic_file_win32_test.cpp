@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 #include <sddl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "model/profile_file.h"
 #include "platform/atomic_file.h"
 #include "platform/file_steps.h"
+#include "tests/platform/many_savers.h"
 #include "tests/support/temp_folder.h"
 
 namespace platform {
@@ -20,6 +25,45 @@ using model::ReadProfileValue;
 using model::WriteProfileValue;
 
 class AtomicFileWin32Test : public test::TempFolderTest {};
+
+// The test program started again as one of several processes that save one file at once: it
+// stores its key's values 1 to rounds, each after reading the file, and ends with 0 when every
+// read was whole and no other save took back what it stored. The job comes in the environment:
+// "file|key|rounds|in place".
+constexpr wchar_t kSaverJob[] = L"PLATFORM_TEST_SAVER";
+
+int SaveAsOneOfMany(const std::wstring& job) {
+  std::vector<std::wstring> parts;
+  for (std::size_t at = 0;;) {
+    const std::size_t bar = job.find(L'|', at);
+    parts.push_back(job.substr(at, bar - at));
+    if (bar == std::wstring::npos) break;
+    at = bar + 1;
+  }
+  if (parts.size() != 4) return 10;
+  const std::filesystem::path file(parts[0]);
+  const std::string key(parts[1].begin(), parts[1].end());
+  const int rounds = std::stoi(parts[2]);
+  if (parts[3] == L"1") {
+    // No temporary file may be made beside it: every save is rewritten in place.
+    SetFileStepHook([](FileStep step) {
+      return step == FileStep::kCreate ? FileFault::kDenied : FileFault::kNone;
+    });
+  }
+  for (int n = 1; n <= rounds; ++n) {
+    if (ReadProfileValue(file, "A", key) != (n == 1 ? "" : std::to_string(n - 1))) return 1;
+    if (!WriteProfileValue(file, "A", key, std::to_string(n))) return 2;
+  }
+  return 0;
+}
+
+// Before any test: a saver started by the test below does its job and ends.
+const bool kIsSaver = [] {
+  wchar_t job[4096];
+  const DWORD length = GetEnvironmentVariableW(kSaverJob, job, 4096);
+  if (length == 0 || length >= 4096) return false;
+  ExitProcess(static_cast<UINT>(SaveAsOneOfMany(job)));
+}();
 
 // The file's own access list in security descriptor language ("D:P(A;;FA;;;WD)"), or nothing.
 std::optional<std::wstring> AccessListOf(const std::filesystem::path& file) {
@@ -129,6 +173,47 @@ TEST_F(AtomicFileWin32Test, AnAccessListSetOnTheFileIsTheTemporaryFilesBeforeIts
   EXPECT_EQ(atFirstWrite, before);
   EXPECT_EQ(AccessListOf(file), before);
   EXPECT_EQ(ReadFile(file), "new");
+}
+
+TEST_F(AtomicFileWin32Test, SavesOfOneFileByManyProcessesAtOnceTakeTurns) {
+  constexpr int kSavers = 4;
+  constexpr int kRounds = 15;
+  const std::filesystem::path file = folder() / "pose.ini";
+  wchar_t program[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+  for (const bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "rewritten in place" : "replaced through temporary files");
+    // Large enough that every save takes a while, and they overlap.
+    WriteFile(file, test::ManySaversStart());
+    std::vector<HANDLE> savers;
+    for (int saver = 0; saver < kSavers; ++saver) {
+      const std::wstring job = file.wstring() + L"|K" + std::to_wstring(saver) + L"|" +
+                               std::to_wstring(kRounds) + (inPlace ? L"|1" : L"|0");
+      ASSERT_TRUE(SetEnvironmentVariableW(kSaverJob, job.c_str()));
+      STARTUPINFOW startup{};
+      startup.cb = sizeof startup;
+      PROCESS_INFORMATION started{};
+      std::wstring commandLine = L"\"" + std::wstring(program) + L"\"";
+      const BOOL made = CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                       nullptr, nullptr, &startup, &started);
+      SetEnvironmentVariableW(kSaverJob, nullptr);
+      ASSERT_TRUE(made);
+      CloseHandle(started.hThread);
+      savers.push_back(started.hProcess);
+    }
+    for (const HANDLE saver : savers) {
+      EXPECT_EQ(WaitForSingleObject(saver, 120'000), WAIT_OBJECT_0);
+      DWORD code = 99;
+      GetExitCodeProcess(saver, &code);
+      EXPECT_EQ(code, 0u);
+      CloseHandle(saver);
+    }
+    // Every save is in the file, which holds nothing else.
+    const std::string bytes = ReadFile(file);
+    EXPECT_EQ(test::SortedLinesOf(bytes), test::ManySaversEnd(kSavers, kRounds));
+    EXPECT_EQ(bytes.size(), test::ManySaversStart().size() + kSavers * 7);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"pose.ini"});
+  }
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include <functional>
 
 #include "platform/read_file.h"
-#include "platform/settings_folder.h"
 #include "tests/support/file_steps.h"
 #include "tests/support/temp_folder.h"
 
 namespace platform {
 namespace {
+
+// A settings file's limit; what these tests hand over is refused for what it is, not its size.
+constexpr std::uintmax_t kLimit = std::uintmax_t{256} << 20;
 
 namespace fs = std::filesystem;
 
@@ -47,7 +49,7 @@ TEST_F(ReadFilePosixTest, AnythingButARegularFileIsUnusableAndNeverRead) {
     for (const fs::path& entry : fs::directory_iterator(folder())) fs::remove_all(entry);
     c.make();
     test::FileSteps steps;
-    EXPECT_EQ(ReadRegularFile(file, kMaxSettingsFileBytes).state, FileState::kUnusable);
+    EXPECT_EQ(ReadRegularFile(file, kLimit).state, FileState::kUnusable);
     EXPECT_EQ(steps.Count(FileStep::kRead), 0);
   }
 }
@@ -58,7 +60,7 @@ TEST_F(ReadFilePosixTest, APipeWithAWriterThatNeverWritesDoesNotBlock) {
   // Held open for reading and writing, the pipe has a writer that sends nothing.
   const int held = open(file.c_str(), O_RDWR | O_NONBLOCK);
   ASSERT_GE(held, 0);
-  EXPECT_EQ(ReadRegularFile(file, kMaxSettingsFileBytes).state, FileState::kUnusable);
+  EXPECT_EQ(ReadRegularFile(file, kLimit).state, FileState::kUnusable);
   close(held);
 }
 

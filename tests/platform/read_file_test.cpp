@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/settings_folder.h"
 #include "tests/support/file_steps.h"
 #include "tests/support/temp_folder.h"
 
 namespace platform {
 namespace {
+
+// A settings file's limit, below the large file made here.
+constexpr std::uintmax_t kLimit = std::uintmax_t{256} << 20;
 
 class ReadFileTest : public test::TempFolderTest {};
 
@@ -53,7 +55,7 @@ TEST_F(ReadFileTest, FileOverTheLimitIsToldFromItsSizeWithoutReading) {
   WriteFile(file, "[A]\r\nX=1\r\n");
   std::filesystem::resize_file(file, 300'000'000);
   test::FileSteps steps;
-  const FileContents contents = ReadRegularFile(file, kMaxSettingsFileBytes);
+  const FileContents contents = ReadRegularFile(file, kLimit);
   EXPECT_EQ(contents.state, FileState::kUnusable);
   EXPECT_TRUE(contents.bytes.empty());
   EXPECT_EQ(steps.Count(FileStep::kOpen), 1);

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "platform/read_file.h"
-#include "platform/settings_folder.h"
 #include "tests/support/file_steps.h"
 
 namespace platform {
 namespace {
+
+// A settings file's limit; what these tests hand over is refused for what it is, not its size.
+constexpr std::uintmax_t kLimit = std::uintmax_t{256} << 20;
 
 TEST(ReadFileWin32, APipeWhoseServerNeverWritesIsUnusableAndNeverRead) {
   const std::wstring name =
@@ -21,7 +23,7 @@ TEST(ReadFileWin32, APipeWhoseServerNeverWritesIsUnusableAndNeverRead) {
                                          PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
   ASSERT_NE(server, INVALID_HANDLE_VALUE);
   test::FileSteps steps;
-  EXPECT_EQ(ReadRegularFile(name, kMaxSettingsFileBytes).state, FileState::kUnusable);
+  EXPECT_EQ(ReadRegularFile(name, kLimit).state, FileState::kUnusable);
   EXPECT_EQ(steps.Count(FileStep::kRead), 0);
   CloseHandle(server);
 }
@@ -29,7 +31,7 @@ TEST(ReadFileWin32, APipeWhoseServerNeverWritesIsUnusableAndNeverRead) {
 TEST(ReadFileWin32, ADeviceIsUnusableAndNeverRead) {
   test::FileSteps steps;
   for (const wchar_t* device : {L"NUL", L"\\\\.\\NUL"}) {
-    EXPECT_EQ(ReadRegularFile(device, kMaxSettingsFileBytes).state, FileState::kUnusable) << device;
+    EXPECT_EQ(ReadRegularFile(device, kLimit).state, FileState::kUnusable) << device;
   }
   EXPECT_EQ(steps.Count(FileStep::kRead), 0);
 }
@@ -45,7 +47,7 @@ TEST(ReadFileWin32, WhatTheHostPutsInAFilesPlaceUnderWineIsUnusableAndNeverRead)
   for (const auto& entry : std::filesystem::directory_iterator(root)) {
     if (entry.path().filename() == "regular.ini") continue;
     test::FileSteps steps;
-    EXPECT_EQ(ReadRegularFile(entry.path(), kMaxSettingsFileBytes).state, FileState::kUnusable)
+    EXPECT_EQ(ReadRegularFile(entry.path(), kLimit).state, FileState::kUnusable)
         << entry.path().filename();
     EXPECT_EQ(steps.Count(FileStep::kRead), 0) << entry.path().filename();
     ++specials;

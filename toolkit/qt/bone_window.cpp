@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "toolkit/twips.h"
 #include "toolkit/qt/x11.h"
@@ -111,6 +112,7 @@ void BoneWidget::ShowMapped() {
   // before the show would be a reconfiguration for the server and a notification to answer.
   if (!testAttribute(Qt::WA_WState_Created)) {
     KeepOutOfTaskBar(*this);
+    ShowOnEveryWorkspace(*this);
     NeverTakeFocus(*this);
   }
   show();
@@ -255,6 +257,32 @@ QImage ImageOf(const model::Picture& picture, int scale) {
   return image;
 }
 
+// --- the stacking the program asked for ---
+
+namespace {
+
+// Bottom first: each bone brought to the front moves to the end.
+std::vector<QPointer<BoneWidget>>& Stacking() {
+  static std::vector<QPointer<BoneWidget>> stacking;
+  return stacking;
+}
+
+void BroughtToFront(BoneWidget* widget) {
+  auto& stacking = Stacking();
+  std::erase_if(stacking, [widget](const QPointer<BoneWidget>& w) { return w.isNull() || w == widget; });
+  stacking.emplace_back(widget);
+}
+
+}  // namespace
+
+void RestackBones() {
+  // A copy: raising runs no handler of the program, but an unload may come in between.
+  const std::vector<QPointer<BoneWidget>> stacking = Stacking();
+  for (const QPointer<BoneWidget>& widget : stacking) {
+    if (widget && widget->isVisible()) RaiseWindow(*widget);
+  }
+}
+
 // --- the program's handle on the window ---
 
 QtBoneWindow::QtBoneWindow(const BoneWindowDesign& design, BoneWindowEvents& events, int scale)
@@ -297,7 +325,9 @@ void QtBoneWindow::Show() {
   if (widget_) widget_->ShowMapped();
 }
 void QtBoneWindow::BringToFront() {
-  if (widget_) RaiseWindow(*widget_);
+  if (!widget_) return;
+  RaiseWindow(*widget_);
+  BroughtToFront(widget_.data());
 }
 
 bool QtBoneWindow::SetRegion(std::unique_ptr<Region> region) {

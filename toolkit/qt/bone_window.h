@@ -69,6 +69,11 @@ class BoneWidget final : public QWidget {
   QEventLoop* mapWait_ = nullptr;   // while ShowMapped waits for the first paint
 };
 
+// Brings every shown bone to the front again, in the order the program last brought them there
+// (the last one in front): after the desktop put another window over them on its own (when a
+// dialog closed, on a switch of workspace, when a window manager started after the program).
+void RestackBones();
+
 // An outline in picture pixels; the window scales it to its own scale.
 class QtRegion final : public Region {
  public:

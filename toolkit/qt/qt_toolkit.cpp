@@ -14,6 +14,7 @@
 
 #include "toolkit/qt/bone_window.h"
 #include "toolkit/qt/desktop_scale.h"
+#include "toolkit/qt/menu_keyboard.h"
 #include "toolkit/qt/platform_unload.h"
 #include "toolkit/twips.h"
 #include "toolkit/qt/version_dialog.h"
@@ -66,6 +67,7 @@ QtToolkit::QtToolkit(std::string commandLine, QImage icon)
   // The bones are tool windows and the dialog comes and goes: only EndProgram ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
   unload_ = std::make_unique<PlatformUnload>([this] { EndProgram(); });
+  WatchDesktop(&RestackBones);
 }
 
 QtToolkit::~QtToolkit() = default;
@@ -103,7 +105,11 @@ std::optional<std::size_t> QtToolkit::PopupMenu(BoneWindow&, std::span<const Men
       commands.emplace_back(menu.addAction(Utf8(items[i].caption)), i);
     }
   }
-  QAction* chosen = menu.exec(QCursor::pos());
+  QAction* chosen = nullptr;
+  {
+    const MenuKeyboard keyboard(menu);
+    chosen = menu.exec(QCursor::pos());
+  }
   for (const auto& [action, index] : commands) {
     if (action == chosen) return index;
   }
@@ -125,6 +131,8 @@ void QtToolkit::ShowModalDialog(const DialogLayout& layout) {
   const unsigned long focused = FocusedWindow();
   dialog.exec();
   GiveFocusBack(focused);
+  // Some desktops raise the window that gets the keyboard back over the bones.
+  RestackBones();
 }
 
 void QtToolkit::ShowMessage(std::string_view text, std::string_view caption) {

@@ -1,5 +1,5 @@
 #pragma once
-// The forms toolkit on Qt 6 Widgets, X11 (xcb).
+// The toolkit on Qt 6 Widgets, X11 (xcb).
 
 #include <QImage>
 #include <QPixmap>

@@ -7,18 +7,29 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
 namespace toolkit::qt {
 
 namespace {
+
+// A reply of libxcb, which its receiver frees with free().
+struct FreeReply {
+  void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using UniqueReply = std::unique_ptr<Reply, FreeReply>;
 
 xcb_connection_t* Connection() {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -31,17 +42,20 @@ xcb_window_t Root(xcb_connection_t* connection) {
 }
 
 struct Atoms {
-  xcb_atom_t state, skipTaskbar, skipPager;
+  xcb_atom_t state, skipTaskbar, skipPager, sticky;
   xcb_atom_t protocols, deleteWindow, ping;
   xcb_atom_t supported, supportingCheck, restack;
+  xcb_atom_t desktop, currentDesktop, activeWindow;
 };
 
 // All asked at once and the answers read afterwards: one round trip, not one per name.
 Atoms InternAll(xcb_connection_t* connection) {
-  static constexpr std::array<const char*, 9> kNames = {
-      "_NET_WM_STATE",  "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
-      "WM_PROTOCOLS",   "WM_DELETE_WINDOW",           "_NET_WM_PING",
-      "_NET_SUPPORTED", "_NET_SUPPORTING_WM_CHECK",   "_NET_RESTACK_WINDOW"};
+  static constexpr std::array<const char*, 13> kNames = {
+      "_NET_WM_STATE",       "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+      "_NET_WM_STATE_STICKY", "WM_PROTOCOLS",              "WM_DELETE_WINDOW",
+      "_NET_WM_PING",        "_NET_SUPPORTED",             "_NET_SUPPORTING_WM_CHECK",
+      "_NET_RESTACK_WINDOW", "_NET_WM_DESKTOP",            "_NET_CURRENT_DESKTOP",
+      "_NET_ACTIVE_WINDOW"};
   std::array<xcb_intern_atom_cookie_t, kNames.size()> cookies{};
   for (std::size_t i = 0; i < kNames.size(); ++i) {
     cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(kNames[i])),
@@ -49,11 +63,12 @@ Atoms InternAll(xcb_connection_t* connection) {
   }
   std::array<xcb_atom_t, kNames.size()> atoms{};
   for (std::size_t i = 0; i < kNames.size(); ++i) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+    const UniqueReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, cookies[i], nullptr));
     atoms[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
   }
-  return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7], atoms[8]};
+  return {atoms[0], atoms[1], atoms[2],  atoms[3],  atoms[4],  atoms[5], atoms[6],
+          atoms[7], atoms[8], atoms[9], atoms[10], atoms[11], atoms[12]};
 }
 
 const Atoms& AtomsOf(xcb_connection_t* connection) {
@@ -64,15 +79,14 @@ const Atoms& AtomsOf(xcb_connection_t* connection) {
 // A property's 32-bit values; nothing if the window has no such property of that type.
 std::optional<std::vector<std::uint32_t>> Values(xcb_connection_t* connection, xcb_window_t window,
                                                  xcb_atom_t property, xcb_atom_t type) {
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr);
+  const UniqueReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr));
   if (reply == nullptr) return std::nullopt;
   std::optional<std::vector<std::uint32_t>> values;
   if (reply->format == 32 && reply->type == type) {
-    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-    values.emplace(data, data + xcb_get_property_value_length(reply) / 4);
+    const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    values.emplace(data, data + xcb_get_property_value_length(reply.get()) / 4);
   }
-  std::free(reply);
   return values;
 }
 
@@ -93,37 +107,121 @@ WindowManager AskWindowManager(xcb_connection_t* connection, const Atoms& atoms,
   return manager;
 }
 
-// Asked once: every raise and every first show would otherwise cost three round trips.
-const WindowManager& TheWindowManager(xcb_connection_t* connection) {
-  static const WindowManager manager =
-      AskWindowManager(connection, AtomsOf(connection), Root(connection));
+// Asked once, and again only when the window manager announces itself anew (one started after
+// the program, or replaced): every raise and every first show would otherwise cost three round
+// trips.
+std::optional<WindowManager>& KnownWindowManager() {
+  static std::optional<WindowManager> manager;
   return manager;
+}
+
+const WindowManager& TheWindowManager(xcb_connection_t* connection) {
+  std::optional<WindowManager>& manager = KnownWindowManager();
+  if (!manager) manager = AskWindowManager(connection, AtomsOf(connection), Root(connection));
+  return *manager;
 }
 
 // The dynamic property that marks a window kept out of the task bar.
 constexpr char kNoTaskBarEntry[] = "_ossio_no_task_bar_entry";
 
-// Qt answers each change of a window's _NET_WM_STATE by reading the property back, a round trip:
-// two per bone as it is first shown (the program's entries, then Qt's own rewrite of them). A
-// bone has no state Qt would report from it (never maximised, full screen or modal; minimising
-// is told by WM_STATE, which still reaches Qt), so those notifications are not passed on.
-class StateChangeFilter final : public QAbstractNativeEventFilter {
+// What the program hears from the X server before Qt does.
+// - Qt answers each change of a window's _NET_WM_STATE by reading the property back, a round
+//   trip: two per bone as it is first shown (the program's entries, then Qt's own rewrite of
+//   them). A bone has no state Qt would report from it (never maximised, full screen or modal;
+//   minimising is told by WM_STATE, which still reaches Qt), so those notifications are not
+//   passed on.
+// - The time of the user's last press, for asking the window manager to activate a window as
+//   the user's own request.
+// - A window manager that announces itself after the program started, and a switch of
+//   workspace: both may leave other windows in front of the bones.
+// - A watched window losing the keyboard focus.
+class X11Events final : public QAbstractNativeEventFilter {
  public:
-  explicit StateChangeFilter(xcb_atom_t state) : state_(state) {}
+  explicit X11Events(const Atoms& atoms, xcb_window_t root) : atoms_(atoms), root_(root) {}
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
-    const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
-    if (change->atom != state_) return false;
-    const QWidget* window = QWidget::find(static_cast<WId>(change->window));
-    return window != nullptr && window->property(kNoTaskBarEntry).toBool();
+    switch (event->response_type & 0x7f) {
+      case XCB_PROPERTY_NOTIFY:
+        return OnProperty(*static_cast<const xcb_property_notify_event_t*>(message));
+      case XCB_BUTTON_PRESS:
+      case XCB_BUTTON_RELEASE:
+        userTime_ = static_cast<const xcb_button_press_event_t*>(message)->time;
+        return false;
+      case XCB_KEY_PRESS:
+        userTime_ = static_cast<const xcb_key_press_event_t*>(message)->time;
+        return false;
+      case XCB_FOCUS_OUT:
+        OnFocusOut(*static_cast<const xcb_focus_out_event_t*>(message));
+        return false;
+      default:
+        return false;
+    }
+  }
+
+  xcb_timestamp_t UserTime() const { return userTime_; }
+  void SetDesktopChanged(std::function<void()> handler) { desktopChanged_ = std::move(handler); }
+  void WatchFocus(xcb_window_t window, std::function<void()> lost) {
+    watched_ = window;
+    focusLost_ = std::move(lost);
   }
 
  private:
-  xcb_atom_t state_;
+  bool OnProperty(const xcb_property_notify_event_t& change) {
+    if (change.window == root_) {
+      if (change.atom == atoms_.supportingCheck || change.atom == atoms_.supported) {
+        KnownWindowManager().reset();
+        DesktopChanged();
+      } else if (change.atom == atoms_.currentDesktop) {
+        DesktopChanged();
+      }
+      return false;
+    }
+    if (change.atom != atoms_.state) return false;
+    const QWidget* window = QWidget::find(static_cast<WId>(change.window));
+    return window != nullptr && window->property(kNoTaskBarEntry).toBool();
+  }
+
+  // Once the window manager has done what it does on such a change, not inside it: after the
+  // events already queued.
+  void DesktopChanged() {
+    if (!desktopChanged_ || pending_) return;
+    pending_ = true;
+    QTimer::singleShot(0, qGuiApp, [this] {
+      pending_ = false;
+      if (desktopChanged_) desktopChanged_();
+    });
+  }
+
+  void OnFocusOut(const xcb_focus_out_event_t& event) {
+    if (event.event != watched_ || watched_ == XCB_WINDOW_NONE || !focusLost_) return;
+    // The grab of a pop-up menu moves the focus for a while; only a real change counts.
+    if (event.mode != XCB_NOTIFY_MODE_NORMAL && event.mode != XCB_NOTIFY_MODE_WHILE_GRABBED) return;
+    if (event.detail == XCB_NOTIFY_DETAIL_INFERIOR || event.detail == XCB_NOTIFY_DETAIL_POINTER) {
+      return;
+    }
+    QTimer::singleShot(0, qGuiApp, focusLost_);
+  }
+
+  const Atoms& atoms_;
+  const xcb_window_t root_;
+  xcb_timestamp_t userTime_ = XCB_CURRENT_TIME;
+  std::function<void()> desktopChanged_;
+  bool pending_ = false;
+  xcb_window_t watched_ = XCB_WINDOW_NONE;
+  std::function<void()> focusLost_;
 };
+
+// Made with the first window that needs it; lives as long as the program.
+X11Events* Events(xcb_connection_t* connection) {
+  static X11Events* const events = [connection] {
+    auto* made = new X11Events(AtomsOf(connection), Root(connection));
+    qGuiApp->installNativeEventFilter(made);
+    return made;
+  }();
+  return events;
+}
 
 // WM_HINTS as 32-bit fields: flags, input, initial state, ...; the flags that make "input"
 // and "initial state" count.
@@ -138,11 +236,7 @@ void KeepOutOfTaskBar(QWidget& window) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) return;
   const Atoms& atoms = AtomsOf(connection);
-  [[maybe_unused]] static StateChangeFilter* const filter = [&atoms] {
-    auto* made = new StateChangeFilter(atoms.state);  // lives as long as the program
-    qGuiApp->installNativeEventFilter(made);
-    return made;
-  }();
+  Events(connection);
   window.setProperty(kNoTaskBarEntry, true);
   const auto id = static_cast<xcb_window_t>(window.winId());  // creates the native window
   const std::array<xcb_atom_t, 2> states = {atoms.skipTaskbar, atoms.skipPager};
@@ -200,11 +294,10 @@ void RaiseWindow(QWidget& window) {
 unsigned long FocusedWindow() {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) return 0;
-  xcb_get_input_focus_reply_t* reply =
-      xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+  const UniqueReply<xcb_get_input_focus_reply_t> reply(
+      xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
   if (reply == nullptr) return 0;
   const xcb_window_t focus = reply->focus;
-  std::free(reply);
   // None and PointerRoot are no window to give the focus back to.
   return focus == XCB_INPUT_FOCUS_POINTER_ROOT ? 0 : focus;
 }
@@ -230,6 +323,76 @@ bool WindowManagerRuns() {
 
 void FlushX11() {
   if (xcb_connection_t* connection = Connection()) xcb_flush(connection);
+}
+
+}  // namespace toolkit::qt
+
+namespace toolkit::qt {
+
+void ShowOnEveryWorkspace(QWidget& window) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return;
+  const Atoms& atoms = AtomsOf(connection);
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  // Both: window managers read one or the other when they take the window.
+  xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, atoms.state, XCB_ATOM_ATOM, 32, 1,
+                      &atoms.sticky);
+  constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atoms.desktop, XCB_ATOM_CARDINAL, 32,
+                      1, &kAllDesktops);
+}
+
+void WatchDesktop(std::function<void()> changed) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return;
+  const xcb_window_t root = Root(connection);
+  // The root's property changes, added to what Qt already asks of the root.
+  std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  const UniqueReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+      connection, xcb_get_window_attributes(connection, root), nullptr));
+  if (attributes) mask |= attributes->your_event_mask;
+  xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+  Events(connection)->SetDesktopChanged(std::move(changed));
+}
+
+bool IsXwayland() {
+  // Xwayland names its outputs XWAYLAND0, XWAYLAND1, ... (it has no extension that says so in
+  // every version); Qt's screens carry the output names.
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen->name().startsWith(QLatin1String("XWAYLAND"))) return true;
+  }
+  return false;
+}
+
+void ActivateWindow(QWidget& window) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return;
+  const Atoms& atoms = AtomsOf(connection);
+  // Source indication 1, an application's request, made at the time of the user's press that
+  // asked for it: window managers grant it as they would grant the user.
+  constexpr std::uint32_t kFromApplication = 1;
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(window.winId());
+  message.type = atoms.activeWindow;
+  message.data.data32[0] = kFromApplication;
+  message.data.data32[1] = Events(connection)->UserTime();
+  message.data.data32[2] = XCB_WINDOW_NONE;
+  xcb_send_event(connection, 0, Root(connection),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+}
+
+void WatchFocusLoss(QWidget& window, std::function<void()> lost) {
+  xcb_connection_t* connection = Connection();
+  if (connection == nullptr) return;
+  Events(connection)->WatchFocus(static_cast<xcb_window_t>(window.winId()), std::move(lost));
+}
+
+void StopWatchingFocus() {
+  if (xcb_connection_t* connection = Connection()) Events(connection)->WatchFocus(XCB_WINDOW_NONE, {});
 }
 
 }  // namespace toolkit::qt

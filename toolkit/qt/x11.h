@@ -2,6 +2,8 @@
 // The few things Qt does not say about X11: task-bar and pager entries, the focus model of a
 // window that never takes the keyboard, and a raise that window managers honour.
 
+#include <functional>
+
 class QWidget;
 
 namespace toolkit::qt {
@@ -26,8 +28,29 @@ void GiveFocusBack(unsigned long window);
 // program that is not active. Without one, raises the window itself.
 void RaiseWindow(QWidget& window);
 
-// Whether a window manager ran when the program first asked.
+// Whether a window manager runs; asked again once one announces itself anew.
 bool WindowManagerRuns();
+
+// The window stays on every workspace (_NET_WM_STATE_STICKY, _NET_WM_DESKTOP all), as tool
+// windows do on Windows. Call before the first show().
+void ShowOnEveryWorkspace(QWidget& window);
+
+// Calls changed after the desktop did what may leave other windows in front of ours: a window
+// manager started (or replaced) after the program, a switch of workspace.
+void WatchDesktop(std::function<void()> changed);
+
+// Whether the X server is Xwayland: its grabs reach only X clients, so a window of the program
+// must have the keyboard from the compositor for a pop-up menu to hear keys.
+bool IsXwayland();
+
+// Asks the window manager to give the window the keyboard, as the user's request at the time of
+// the user's last press or key.
+void ActivateWindow(QWidget& window);
+
+// Calls lost (from the event loop) when the window loses the keyboard focus to another window;
+// one window at a time, until StopWatchingFocus.
+void WatchFocusLoss(QWidget& window, std::function<void()> lost);
+void StopWatchingFocus();
 
 // Sends whatever is queued for the X server.
 void FlushX11();

@@ -2,6 +2,7 @@
 
 #include "toolkit/twips.h"
 #include "toolkit/win32/system_function.h"
+#include "toolkit/win32/unique_handle.h"
 
 namespace toolkit::win32 {
 
@@ -18,10 +19,8 @@ UINT SystemDpi() {
   // change costs a round trip to the server, and every bone asks as it is made.
   static UINT dpi = 0;
   if (dpi == 0) {
-    if (const HDC screen = GetDC(nullptr)) {
-      dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSY));
-      ReleaseDC(nullptr, screen);
-    }
+    const WindowDCScope screen(nullptr);
+    if (screen.DC()) dpi = static_cast<UINT>(GetDeviceCaps(screen.DC(), LOGPIXELSY));
     if (dpi == 0) dpi = static_cast<UINT>(kBaseDpi);
   }
   return dpi;

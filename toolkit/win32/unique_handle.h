@@ -74,6 +74,23 @@ class SelectionScope {
   HGDIOBJ old_;
 };
 
+// GetDC .. ReleaseDC: the device context of a window, or of the screen for none.
+class WindowDCScope {
+ public:
+  explicit WindowDCScope(HWND window) : window_(window), dc_(GetDC(window)) {}
+  WindowDCScope(const WindowDCScope&) = delete;
+  WindowDCScope& operator=(const WindowDCScope&) = delete;
+  ~WindowDCScope() {
+    if (dc_) ReleaseDC(window_, dc_);
+  }
+
+  HDC DC() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
 // BeginPaint .. EndPaint.
 class PaintScope {
  public:

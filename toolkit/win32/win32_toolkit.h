@@ -1,5 +1,5 @@
 #pragma once
-// The forms toolkit on native Windows.
+// The toolkit on native Windows.
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
-// The base of our windows in the classic scratch-program shape: each kind registers its class
-// once, the window object arrives through CreateWindowEx's last parameter, and every message
-// goes to the object's HandleMessage, which dispatches to one handler per message.
+// The base of our windows: each kind registers its class once, the window object arrives
+// through CreateWindowEx's last parameter, and every message goes to the object's
+// HandleMessage, which dispatches to one handler per message.
 
 #include "toolkit/win32/unique_handle.h"
 #include "toolkit/win32/windows_api.h"

@@ -21,7 +21,7 @@ std::string RectText(const model::RECT& r) {
 }
 
 std::string SlotText(int slot) {
-  char text[8];
+  char text[12];  // any int
   std::snprintf(text, sizeof text, "%02d", slot);
   return text;
 }

@@ -7,31 +7,19 @@
 
 #include <vector>
 
+#include "bone/frm_map.h"
+#include "tests/support/recording_events.h"
 #include "toolkit/qt/bone_window.h"
 
 namespace toolkit::qt {
 namespace {
 
-struct Press {
-  std::uint16_t button, shift;
-  float x, y;
-  friend bool operator==(const Press&, const Press&) = default;
-};
-
-constexpr BoneWindowDesign kDesign{{240, 1575, 4590, 2685}, {-45, -30, 6600, 1875},
-                                  {3465, 2355, 75, 75}};
-
-class Recorder final : public BoneWindowEvents {
- public:
-  void OnMouseDown(std::uint16_t button, std::uint16_t shift, float x, float y) override {
-    presses.push_back({button, shift, x, y});
-  }
-  std::vector<Press> presses;
-};
+using bone::kFrmMapDesign;
+using test::RecordingEvents;
 
 TEST(QtBoneWindow, IsABorderlessOrdinaryWindowThatNeverTakesTheFocusAndShowsTooltips) {
-  Recorder events;
-  QtBoneWindow window(kDesign, events);
+  RecordingEvents events;
+  QtBoneWindow window(kFrmMapDesign, events);
   const Qt::WindowFlags flags = window.Widget()->windowFlags();
   EXPECT_TRUE(flags & Qt::FramelessWindowHint);
   // Not a tool window: desktops hide those of inactive programs.
@@ -62,8 +50,8 @@ TEST(QtBoneWindow, ReportsEveryModifierCombinationAsTheShiftState) {
       {Qt::RightButton, Qt::ShiftModifier, 2, 1},
       {Qt::MiddleButton, Qt::NoModifier, 4, 0},
   };
-  Recorder events;
-  QtBoneWindow window(kDesign, events);
+  RecordingEvents events;
+  QtBoneWindow window(kFrmMapDesign, events);
   window.SetWidth(480);
   window.SetHeight(660);
   window.MoveMouseArea(0, 0, 480, 660);
@@ -72,25 +60,15 @@ TEST(QtBoneWindow, ReportsEveryModifierCombinationAsTheShiftState) {
     QTest::mousePress(window.Widget(), c.button, c.modifiers, QPoint(3, 7));
     QTest::mouseRelease(window.Widget(), c.button, c.modifiers, QPoint(3, 7));
     ASSERT_EQ(events.presses.size(), 1u) << c.code << "/" << c.shift;
-    EXPECT_EQ(events.presses[0], (Press{c.code, c.shift, 45.0f, 105.0f}));
+    EXPECT_EQ(events.presses[0], (test::ReportedPress{c.code, c.shift, 45.0f, 105.0f}));
   }
 }
 
-// Starts the move from the press, as the program does with a left press.
-class MoveOnPress final : public BoneWindowEvents {
- public:
-  void OnMouseDown(std::uint16_t button, std::uint16_t, float, float) override {
-    if (button == kLeftButton && window != nullptr) window->BeginSystemMove();
-    ++moves;
-  }
-  BoneWindow* window = nullptr;
-  int moves = 0;
-};
-
 TEST(QtBoneWindow, AMoveFollowsThePointerAndEndsAtTheReleaseAtOnce) {
-  MoveOnPress events;
-  QtBoneWindow window(kDesign, events);
-  events.window = &window;
+  RecordingEvents events;
+  QtBoneWindow window(kFrmMapDesign, events);
+  // The move starts from the press, as the program starts it from a left press.
+  events.onPress = [&] { window.BeginSystemMove(); };
   window.Move(1500, 3000);  // 100, 200 pixels
   window.SetWidth(480);
   window.SetHeight(660);
@@ -114,7 +92,7 @@ TEST(QtBoneWindow, AMoveFollowsThePointerAndEndsAtTheReleaseAtOnce) {
   });
   QTest::mousePress(native, Qt::LeftButton, {}, local(press));
   // The press handler returned: the move ended at the release, where the pointer let go.
-  EXPECT_EQ(events.moves, 1);
+  EXPECT_EQ(events.presses.size(), 1u);
   const std::vector<QPoint> expected = {{107, 203}, {150, 230}, {192, 255}};
   EXPECT_EQ(followed, expected);
   EXPECT_EQ(widget->pos(), QPoint(200, 260));
@@ -123,8 +101,8 @@ TEST(QtBoneWindow, AMoveFollowsThePointerAndEndsAtTheReleaseAtOnce) {
 }
 
 TEST(QtBoneWindow, IgnoresButtonsABoneDoesNotKnow) {
-  Recorder events;
-  QtBoneWindow window(kDesign, events);
+  RecordingEvents events;
+  QtBoneWindow window(kFrmMapDesign, events);
   QTest::mousePress(window.Widget(), Qt::BackButton, {}, QPoint(3, 3));
   QTest::mouseRelease(window.Widget(), Qt::BackButton, {}, QPoint(3, 3));
   EXPECT_TRUE(events.presses.empty());
@@ -132,8 +110,8 @@ TEST(QtBoneWindow, IgnoresButtonsABoneDoesNotKnow) {
 
 TEST(QtBoneWindow, SetRegionMasksTheWindowAndRefusesForeignRegions) {
   class ForeignRegion final : public Region {};
-  Recorder events;
-  QtBoneWindow window(kDesign, events);
+  RecordingEvents events;
+  QtBoneWindow window(kFrmMapDesign, events);
   EXPECT_TRUE(window.SetRegion(std::make_unique<QtRegion>(QRegion(1, 1, 3, 2))));
   EXPECT_EQ(window.Widget()->mask(), QRegion(1, 1, 3, 2));
   EXPECT_FALSE(window.SetRegion(nullptr));
@@ -149,8 +127,8 @@ TEST(QtBoneWindow, DrawsThePicturePixelForPixelAndTheMarkerOverIt) {
   pixels[0] = model::kKey;
   pixels[9 * 10 + 9] = model::kBlack;
   const model::Picture picture{10, 10, pixels.data()};
-  Recorder events;
-  QtBoneWindow window(kDesign, events);
+  RecordingEvents events;
+  QtBoneWindow window(kFrmMapDesign, events);
   window.SetWidth(150);
   window.SetHeight(150);
   window.SetPicture(picture);
@@ -173,8 +151,8 @@ TEST(QtBoneWindow, DrawsThePicturePixelForPixelAndTheMarkerOverIt) {
 }
 
 TEST(QtBoneWindow, UnloadHidesTheWindowAndKeepsItsLastPlace) {
-  Recorder events;
-  QtBoneWindow window(kDesign, events);
+  RecordingEvents events;
+  QtBoneWindow window(kFrmMapDesign, events);
   window.Move(1500, 3000);
   window.Show();
   const QPointer<BoneWidget> widget = window.Widget();

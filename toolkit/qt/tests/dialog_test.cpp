@@ -5,34 +5,27 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <string>
 
+#include "app/frm_version.h"
 #include "toolkit/qt/version_dialog.h"
 
 namespace toolkit::qt {
 namespace {
 
-DialogLayout Layout() {
-  DialogLayout layout;
-  layout.caption = "バージョン情報";
-  layout.clientWidth = 3945;
-  layout.clientHeight = 1125;
-  layout.icon = {180, 210, 480, 480};
-  layout.labels = {
-      {{735, 195, 2400, 285}, "OSSIO", {"ＭＳ Ｐ明朝", 11.25, true, true}},
-      {{1515, 525, 1515, 285}, "Version " OSSIO_VERSION, {"Times New Roman", 9.75, true, false}},
-      {{780, 930, 2775, 225}, "notice", {}},
-  };
-  layout.lines = {{-135, 870, 10330, 870, 0xFFFFFF, 1}, {-45, 885, 10330, 885, std::nullopt, 2}};
-  layout.okButton = {3075, 120, 795, 345};
-  layout.okCaption = "OK";
-  return layout;
-}
+// The program's own dialog.
+DialogLayout Layout() { return app::VersionDialogLayout(); }
 
-QLabel* LabelWithText(QWidget& dialog, const char* text) {
+QLabel* LabelWithText(QWidget& dialog, const std::string& text) {
   for (QLabel* label : dialog.findChildren<QLabel*>()) {
-    if (label->text() == QString::fromUtf8(text)) return label;
+    if (label->text() == QString::fromStdString(text)) return label;
   }
   return nullptr;
+}
+
+// The dialog's label that shows the program's layout's label n.
+QLabel* Label(QWidget& dialog, std::size_t n) {
+  return LabelWithText(dialog, Layout().labels.at(n).text);
 }
 
 TEST(VersionDialog, HasTheClientSizeAFixedFrameAndOnlyACloseButton) {
@@ -55,18 +48,18 @@ TEST(VersionDialog, AtADisplaysDpiTheLayoutIsItsTwipsInThatDpisPixels) {
   VersionDialog half(Layout(), QPixmap(), 144);
   EXPECT_EQ(half.size(), QSize(394, 112));  // 394.5 and 112.5 to the even pixel
   // Fonts keep their points, which Qt sizes at the screen's DPI; the user's own factor adds.
-  const QLabel* title = LabelWithText(twice, "OSSIO");
+  const QLabel* title = Label(twice, 0);
   ASSERT_NE(title, nullptr);
   EXPECT_DOUBLE_EQ(title->font().pointSizeF(), 11.25);
   VersionDialog factor(Layout(), QPixmap(), 192, 2.0);
-  EXPECT_DOUBLE_EQ(LabelWithText(factor, "OSSIO")->font().pointSizeF(), 22.5);
+  EXPECT_DOUBLE_EQ(Label(factor, 0)->font().pointSizeF(), 22.5);
 }
 
 TEST(VersionDialog, PlacesEachLabelWithItsTextAndFont) {
   VersionDialog dialog(Layout(), QPixmap());
-  QLabel* title = LabelWithText(dialog, "OSSIO");
-  QLabel* version = LabelWithText(dialog, "Version " OSSIO_VERSION);
-  QLabel* notice = LabelWithText(dialog, "notice");
+  QLabel* title = Label(dialog, 0);
+  QLabel* version = Label(dialog, 1);
+  QLabel* notice = Label(dialog, 2);
   ASSERT_TRUE(title && version && notice);
   EXPECT_EQ(title->geometry(), QRect(49, 13, 160, 19));
   EXPECT_EQ(version->geometry(), QRect(101, 35, 101, 19));

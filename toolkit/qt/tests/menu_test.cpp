@@ -5,20 +5,22 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
+
+#include "app/frm_menu.h"
+#include "bone/frm_map.h"
+#include "tests/support/recording_events.h"
 #include "toolkit/qt/bone_window.h"
 #include "toolkit/qt/qt_toolkit.h"
 
 namespace toolkit::qt {
 namespace {
 
-class NoEvents final : public BoneWindowEvents {
- public:
-  void OnMouseDown(std::uint16_t, std::uint16_t, float, float) override {}
-};
-
-std::vector<MenuItem> Items(bool setupMode) {
-  return {{"位置情報取得", setupMode}, {"-", false}, {"解散!"}, {"-"},    {"集合!"},
-          {"-"},                     {"バージョン情報"}, {"-"},      {"終了"}};
+// The program's menu, its first row shown in setup mode only.
+std::array<MenuItem, 9> Items(bool setupMode) {
+  app::frmMenu menu;
+  menu.SetVisible(app::MenuItemId::mSave, setupMode);
+  return menu.mpop();
 }
 
 // Pops the menu up, reads its rows and chooses the row with the given caption (or none).
@@ -29,8 +31,8 @@ struct MenuRun {
 
 MenuRun PopUp(std::span<const MenuItem> items, const char* choose) {
   QtToolkit toolkit("", QImage());
-  NoEvents events;
-  QtBoneWindow owner({{0, 0, 480, 480}, {0, 0, 480, 480}, {0, 0, 75, 75}}, events);
+  test::RecordingEvents events;
+  QtBoneWindow owner(bone::kFrmMapDesign, events);
   MenuRun run;
   QTimer::singleShot(0, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());

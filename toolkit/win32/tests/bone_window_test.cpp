@@ -7,38 +7,24 @@
 #include <tuple>
 #include <vector>
 
+#include "bone/frm_map.h"
 #include "model/outline_record.h"
+#include "tests/support/recording_events.h"
 #include "toolkit/win32/dpi.h"
 #include "toolkit/win32/win32_toolkit.h"
 
 namespace toolkit::win32 {
 namespace {
 
-struct Press {
-  std::uint16_t button;
-  std::uint16_t shift;
-  float x;
-  float y;
-  friend bool operator==(const Press&, const Press&) = default;
-};
-
-class RecordingEvents final : public BoneWindowEvents {
- public:
-  void OnMouseDown(std::uint16_t button, std::uint16_t shift, float x, float y) override {
-    presses.push_back({button, shift, x, y});
-  }
-  std::vector<Press> presses;
-};
+using bone::kFrmMapDesign;
 
 class BoneWindowTest : public ::testing::Test {
  protected:
   PictureBitmaps bitmaps;
   ToolTips toolTips;
-  RecordingEvents events;
+  test::RecordingEvents events;
   BoneList bones;
-  static constexpr BoneWindowDesign kDesign{
-      {240, 1575, 4590, 2685}, {-45, -30, 6600, 1875}, {3465, 2355, 75, 75}};
-  Win32BoneWindow window{kDesign, events, bitmaps, toolTips, bones, 1};
+  Win32BoneWindow window{kFrmMapDesign, events, bitmaps, toolTips, bones, 1};
 };
 
 TEST_F(BoneWindowTest, StartsHiddenBorderlessAndOffTheTaskBar) {
@@ -119,7 +105,7 @@ TEST_F(BoneWindowTest, TheMouseAreaIsAToolOfTheSharedTooltipWithTheTextAndTheAre
 // moved and removed before that is what it holds.
 TEST_F(BoneWindowTest, TheTooltipHoldsTheLabelsAsTheyWereBeforeItsWindowWasMade) {
   {
-    Win32BoneWindow gone(kDesign, events, bitmaps, toolTips, bones, 1);
+    Win32BoneWindow gone(kFrmMapDesign, events, bitmaps, toolTips, bones, 1);
     gone.SetToolTip("背骨");
   }
   window.SetToolTip("肋骨");
@@ -138,7 +124,7 @@ TEST_F(BoneWindowTest, TheTooltipHoldsTheLabelsAsTheyWereBeforeItsWindowWasMade)
 // The bone moved to a monitor of another DPI, or the desktop's scale changed.
 TEST_F(BoneWindowTest, ANewDpiGivesTheBoneItsScaleAtTheSamePlaceInTwips) {
   Win32Toolkit toolkit;
-  Win32BoneWindow bone(kDesign, events, bitmaps, toolTips, bones, 0);
+  Win32BoneWindow bone(kFrmMapDesign, events, bitmaps, toolTips, bones, 0);
   ASSERT_EQ(bone.Scale(), 1) << "the tests' display has 96 DPI";
   bone.SetWidth(75);
   bone.SetHeight(75);
@@ -185,7 +171,7 @@ bool Above(HWND a, HWND b) {
 
 TEST_F(BoneWindowTest, ABoneShownForTheFirstTimeStandsInFrontOfThoseShownBefore) {
   // Made after the fixture's window, so above it while both are hidden.
-  Win32BoneWindow later{kDesign, events, bitmaps, toolTips, bones, 1};
+  Win32BoneWindow later{kFrmMapDesign, events, bitmaps, toolTips, bones, 1};
   ASSERT_TRUE(Above(later.Handle(), window.Handle()));
   later.Show();
   window.Show();

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/frm_version.h"
+#include "bone/frm_map.h"
 #include "model/outline_record.h"
+#include "tests/support/recording_events.h"
 #include "toolkit/twips.h"
 #include "toolkit/win32/bone_window.h"
 #include "toolkit/win32/dpi.h"
@@ -52,24 +54,6 @@ TEST(WideTextTest, RoundTripsJapaneseText) {
   EXPECT_EQ(Widen("頭蓋骨"), std::wstring(L"頭蓋骨"));
 }
 
-class NoEvents final : public BoneWindowEvents {
- public:
-  void OnMouseDown(std::uint16_t, std::uint16_t, float, float) override {}
-};
-
-DialogLayout VersionLikeLayout() {
-  DialogLayout layout;
-  layout.caption = "バージョン情報";
-  layout.clientWidth = 3945;
-  layout.clientHeight = 1125;
-  layout.icon = {180, 210, 480, 480};
-  layout.labels = {{{735, 195, 2400, 285}, "TITLE", {"ＭＳ Ｐ明朝", 11.25, true, true}},
-                   {{780, 930, 2775, 225}, "notice", {}}};
-  layout.lines = {{-45, 885, 10330, 885, std::nullopt, 2}};
-  layout.okButton = {3075, 120, 795, 345};
-  layout.okCaption = "OK";
-  return layout;
-}
 
 // What the dialog looked like from inside its modal loop.
 struct Observed {
@@ -124,19 +108,22 @@ void CALLBACK LookAtTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
 
 TEST(Win32ToolkitTest, TheModalDialogShowsItsLayoutDisablesTheBonesAndIgnoresCancel) {
   Win32Toolkit toolkit;
-  NoEvents events;
-  std::unique_ptr<BoneWindow> bone =
-      toolkit.CreateBoneWindow({{0, 0, 480, 480}, {0, 0, 480, 480}, {0, 0, 75, 75}}, events);
-  bone->Show();
-  observedBone = static_cast<Win32BoneWindow&>(*bone).Handle();
+  test::RecordingEvents events;
+  std::unique_ptr<BoneWindow> window = toolkit.CreateBoneWindow(bone::kFrmMapDesign, events);
+  window->Show();
+  observedBone = static_cast<Win32BoneWindow&>(*window).Handle();
   observed = {};
   SetTimer(nullptr, 0, 10, &LookAtTheDialog);
-  toolkit.ShowModalDialog(VersionLikeLayout());  // returns once WM_CLOSE has ended it
+  const DialogLayout layout = app::VersionDialogLayout();
+  toolkit.ShowModalDialog(layout);  // returns once WM_CLOSE has ended it
 
   ASSERT_TRUE(observed.found);
   EXPECT_EQ(observed.client.right, 263);
   EXPECT_EQ(observed.client.bottom, 75);
-  EXPECT_EQ(observed.texts, (std::vector<std::wstring>{L"TITLE", L"notice", L"OK"}));
+  std::vector<std::wstring> texts;  // the labels, then the button
+  for (const DialogLabel& label : layout.labels) texts.push_back(Widen(label.text));
+  texts.push_back(Widen(layout.okCaption));
+  EXPECT_EQ(observed.texts, texts);
   EXPECT_EQ(observed.focus, L"OK");
   EXPECT_FALSE(observed.boneEnabled);
   EXPECT_TRUE(observed.openAfterCancel);
@@ -165,7 +152,7 @@ void CALLBACK CloseTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
 HWND ShowAndCloseTheDialog(Win32Toolkit& toolkit) {
   foregroundWhileOpen = nullptr;
   SetTimer(nullptr, 0, 10, &CloseTheDialog);
-  toolkit.ShowModalDialog(VersionLikeLayout());
+  toolkit.ShowModalDialog(app::VersionDialogLayout());
   return foregroundWhileOpen;
 }
 
@@ -278,7 +265,7 @@ TEST(Win32ToolkitTest, TheVersionDialogShowsEachLabelWholeOnOneLineAtItsPlace) {
 }
 
 TEST(Win32ToolkitTest, ALabelsFontIsMadeSmallerOnlyWhereItsTextWouldNotFit) {
-  DialogLayout layout = VersionLikeLayout();
+  DialogLayout layout = app::VersionDialogLayout();
   layout.labels = {
       // a face no system has, too large for its label
       {{1515, 525, 1515, 285}, "Version 10.20.30", {"No Such Face At All", 20, true, false}},

@@ -1,0 +1,196 @@
+"""Scenarios under the desktop shells people run (GNOME Shell, Plasma, Xfce), with a window of
+another program that the user types in: on a Wayland session a native Wayland terminal, which
+X never sees, so that what the user sees and types is told by the screen and by the keys the
+terminal received. The menu takes the keys while it is open and closes on a click beside it;
+the figure stands in front of the user's window after the dialog and after a switch of
+workspace; the keyboard is the user's again afterwards."""
+
+import os
+
+import character as characters
+import settings_file
+from character import SKULL
+from harness import composite, differences, expect
+from scenarios import dialog_closed, open_dialog
+from waiting import STEP_TIMEOUT, wait_until
+from x11 import xdotool
+
+BOTH = ("OSSIO", "OSSIA")
+
+
+def figure_box(stage, positions):
+    """The smallest rectangle around the figure at these places: x, y, width, height."""
+    left = min(x for x, _ in positions.values())
+    top = min(y for _, y in positions.values())
+    right = max(x + stage.character.size(b)[0] for b, (x, _) in positions.items())
+    bottom = max(y + stage.character.size(b)[1] for b, (_, y) in positions.items())
+    return left, top, right - left, bottom - top
+
+
+def start_over(stage, rect):
+    """Starts the program with the shipped pose moved so that the figure stands over the middle
+    of rect (as far as the screen allows)."""
+    with open(stage.character.shipped_pose_file, "rb") as f:
+        shipped = f.read()
+    positions = stage.character.pose_positions(settings_file.parse(shipped))
+    left, top, width, height = figure_box(stage, positions)
+    x, y, w, h = rect
+    dx = max(0, min(stage.screen.width - width, x + (w - width) // 2)) - left
+    dy = max(0, min(stage.screen.height - height, y + (h - height) // 2)) - top
+    skull = positions[SKULL]
+    moved = settings_file.with_values(shipped, characters.bone_name(SKULL),
+                                      dict(zip("XY", stage.character.twips((skull[0] + dx, skull[1] + dy)))))
+    stage.target.prepare(stage.character.name, stage.folder)
+    with open(stage.settings_path(stage.folder), "wb") as f:
+        f.write(moved)
+    open(os.path.join(stage.folder, ".prepared"), "w").close()
+    return stage.start()
+
+
+def hidden_pixels(stage, figure, shot):
+    """How many of the figure's pixels the screen does not show, and the first few."""
+    expected = composite(figure, stage.character, shot.width, shot.height, shot.pixels)
+    return differences(expected, shot)
+
+
+def figure_in_front(stage, instance, after):
+    """Waits until the screen stands still with every pixel of the figure shown and the bones
+    stacked, skull in front: a shell that puts another window over the figure does so at once,
+    so a still screen that shows it whole has the figure in front."""
+    stage.park_pointer()
+    last = {}
+
+    def whole():
+        figure = instance.figure()
+        if not figure.complete or figure.stacking != list(range(1, 21)):
+            return False, f"the figure is {figure.describe()}"
+        shot = stage.screenshot()
+        still = "shot" in last and last["shot"].pixels == shot.pixels
+        last["shot"] = shot
+        if not still:
+            return False, "the screen still changes"
+        count, first = hidden_pixels(stage, figure, shot)
+        return count == 0 or (False, f"{count} figure pixels hidden, first {first}")
+    try:
+        wait_until(whole, STEP_TIMEOUT, f"the whole figure in front after {after}")
+    finally:
+        if "shot" in last:
+            stage.screen.save(last["shot"], f"{stage.character.name}-{after.replace(' ', '-')}")
+
+
+def keys_come_back(stage, window, after):
+    """A key typed now reaches the user's window: the keyboard is the user's again."""
+    before = window.typed()
+    xdotool("key", "x")
+    wait_until(lambda: window.typed() == before + 1 or (False, f"{window.typed() - before} keys arrived, "
+                                                               f"the keyboard at {stage.target.keyboard_owner()}"),
+               STEP_TIMEOUT, f"the typed key to reach the user's window after {after}")
+
+
+def nothing_typed(window, since, what):
+    arrived = window.typed() - since
+    expect(arrived == 0, f"{arrived} key presses of {what} reached the user's window")
+
+
+def point_outside(rect, avoid, step=16):
+    """A point inside rect (x, y, width, height) in none of the avoided rectangles, away from
+    their edges."""
+    x0, y0, w, h = rect
+    for y in range(y0 + step, y0 + h - step, step):
+        for x in range(x0 + step, x0 + w - step, step):
+            if not any(ax - 8 <= x < ax + aw + 8 and ay - 8 <= y < ay + ah + 8 for ax, ay, aw, ah in avoid):
+                return x, y
+    raise AssertionError(f"no free point in {rect} beside {avoid}")
+
+
+def menu_keys_reach_the_menu_not_the_users_window(stage):
+    """With the menu open the keys are the menu's: Escape closes it, Down and Return choose;
+    none of them reaches the window the user types in, which has the keyboard again after.
+    A click on an item chooses it as well."""
+    window = stage.target.users_window(stage)
+    instance = stage.start()
+    keys_come_back(stage, window, "the start-up")
+    since = window.typed()
+    menu = instance.open_menu(SKULL)
+    xdotool("key", "Escape")
+    instance.menu_closed(menu)
+    home = instance.figure().positions()
+    instance.choose("解散!")  # Down and Return
+    instance.wait_figure(lambda f: f.positions() != home, "the figure scattered")
+    instance.choose_by_clicking("集合!")
+    instance.wait_figure(lambda f: f.positions() == home, "the figure gathered again")
+    nothing_typed(window, since, "Escape, Down and Return")
+    keys_come_back(stage, window, "the menu")
+
+
+def a_click_beside_the_menu_closes_it(stage):
+    """A click on the desktop, on an item of the shell's panel or on the user's window closes
+    the menu without choosing anything; the figure stays in front and the keyboard is the
+    user's again."""
+    window = stage.target.users_window(stage)
+    instance = stage.start()
+    home = instance.figure().positions()
+    bones = [(w.x, w.y, w.width, w.height) for w in instance.figure().bones.values()]
+    places = ("desktop", "panel", "users_window") if stage.target.panel_item(stage) else ("desktop", "users_window")
+    for where in places:
+        menu = instance.open_menu(SKULL)
+        avoid = bones + [(menu.x, menu.y, menu.width, menu.height)] + list(stage.target.panels(stage))
+        closing = None
+        if where == "desktop":
+            point = point_outside((0, 0, stage.screen.width, stage.screen.height), avoid + [window.rect])
+        elif where == "panel":
+            point, closing = stage.target.panel_item(stage)
+        else:
+            point = point_outside(window.rect, avoid)
+        since = window.typed()
+        # Not through the programs' display, which may never see the pointer there (a shell's
+        # panel, a Wayland window): the compositor takes the move and the click in order.
+        xdotool("mousemove", *point)
+        xdotool("click", 1)
+        instance.menu_closed(menu)
+        if closing:
+            xdotool("key", closing)  # what the panel's item opened
+        expect(instance.figure().positions() == home, f"a click on the {where} moved bones")
+        expect(instance.running.process.poll() is None, f"a click on the {where} ended the program")
+        figure_in_front(stage, instance, f"a click on the {where}")
+        nothing_typed(window, since, f"the click on the {where}")
+        keys_come_back(stage, window, f"a click on the {where}")
+
+
+def the_figure_stays_in_front_after_the_dialog(stage):
+    """The version dialog opened over the user's window and closed: all 20 bones stand in
+    front of that window again, and it has the keyboard back."""
+    window = stage.target.users_window(stage)
+    instance = start_over(stage, window.rect)
+    figure_in_front(stage, instance, "the start-up")
+    dialog = open_dialog(instance)
+    x, y, w, h = stage.target.ok_button
+    instance.point_at(dialog.x + x + w // 2, dialog.y + y + h // 2)
+    xdotool("click", 1)
+    dialog_closed(instance)
+    figure_in_front(stage, instance, "the dialog")
+    keys_come_back(stage, window, "the dialog")
+
+
+def the_figure_stays_on_every_workspace(stage):
+    """The figure is seen on the next workspace too, and in front of the user's window again
+    after coming back; the keyboard stays the user's."""
+    window = stage.target.users_window(stage)
+    instance = start_over(stage, window.rect)
+    figure_in_front(stage, instance, "the start-up")
+    there, back = stage.target.workspace_keys
+    xdotool("key", there)
+    wait_until(lambda: stage.target.current_workspace() == 1, STEP_TIMEOUT, "the next workspace")
+    figure_in_front(stage, instance, "a switch to the next workspace")
+    xdotool("key", back)
+    wait_until(lambda: stage.target.current_workspace() == 0, STEP_TIMEOUT, "the first workspace again")
+    figure_in_front(stage, instance, "a workspace round trip")
+    keys_come_back(stage, window, "a workspace round trip")
+
+
+SCENARIOS = [
+    (menu_keys_reach_the_menu_not_the_users_window, ("OSSIO",)),
+    (a_click_beside_the_menu_closes_it, ("OSSIA",)),
+    (the_figure_stays_in_front_after_the_dialog, BOTH),
+    (the_figure_stays_on_every_workspace, ("OSSIO",)),
+]

@@ -25,7 +25,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/installer_values.nsh.in
 if(MAKENSIS)
   add_custom_target(installer
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${INSTALLER_STAGE}
-    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${INSTALLER_STAGE}
+    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --config $<CONFIG> --prefix ${INSTALLER_STAGE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packages
     COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 "-X!addincludedir ${CMAKE_CURRENT_BINARY_DIR}"
             ${CMAKE_CURRENT_LIST_DIR}/installer.nsi

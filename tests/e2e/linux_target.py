@@ -428,6 +428,14 @@ class PlasmaWaylandLinuxTarget(WaylandShellTarget):
                                     "org.kde.KWin.VirtualDesktopManager.createDesktop", "1", "Two"),
                    60, "kwin to add a virtual desktop")
         wait_until(lambda: self.x.current_desktop() is not None, 60, "kwin's workspaces")
+        # plasmashell paints its wallpaper and panel a while after it starts, over kwin's black:
+        # a backdrop taken before that is not the desktop the scenarios see.
+        width, height = self.x.size()
+
+        def painted():
+            shot = x11.screenshot()
+            return all(shot.at(x, y) != (0, 0, 0) for x, y in ((width // 2, height // 3), (4, height - 22)))
+        wait_until(painted, 60, "plasmashell's wallpaper and panel on the screen")
 
     def end(self):
         end_session(getattr(self, "shell", None))

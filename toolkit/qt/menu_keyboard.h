@@ -3,8 +3,7 @@
 // grab reaches X clients only, and the compositor sends keys to Xwayland only while one of its
 // windows has the focus; the bones never take it. So while the menu is open, an invisible window
 // of the program over the desktop holds the focus (left out of task bars and pagers, never seen),
-// and the menu
-// closes as soon as that window loses it or a click lands on it beside the menu.
+// and the menu closes as soon as that window loses it or a click lands on it beside the menu.
 
 #include <QPointer>
 

@@ -315,8 +315,9 @@ class Instance:
             return min(around, key=lambda w: w.width * w.height, default=None)
         return wait_until(menu, STEP_TIMEOUT, f"the pop-up menu at {x}, {y}")
 
-    def menu_closed(self, menu):
-        wait_until(lambda: all(w.id != menu.id for w in self.windows()), STEP_TIMEOUT, "the menu to close")
+    def menu_closed(self, menu, after=None):
+        wait_until(lambda: all(w.id != menu.id for w in self.windows()), STEP_TIMEOUT,
+                   "the menu to close" + (f" after {after}" if after else ""))
 
     def commands(self):
         return MENU_COMMANDS if self.args else MENU_COMMANDS[1:]

@@ -436,6 +436,14 @@ class PlasmaWaylandLinuxTarget(WaylandShellTarget):
             shot = x11.screenshot()
             return all(shot.at(x, y) != (0, 0, 0) for x, y in ((width // 2, height // 3), (4, height - 22)))
         wait_until(painted, 60, "plasmashell's wallpaper and panel on the screen")
+        # The panel's items come one by one, the clock at its right end last; before it, a
+        # click there meets a task button. Its text is dark on the light panel.
+        def clock_shown():
+            shot = x11.screenshot()
+            dark = sum(1 for x in range(width - 200, width - 120) for y in range(height - 36, height - 8)
+                       if sum(shot.at(x, y)) < 200)
+            return dark > 50 or (False, f"{dark} dark pixels")
+        wait_until(clock_shown, 60, "the clock at the right end of plasmashell's panel")
 
     def end(self):
         end_session(getattr(self, "shell", None))
@@ -449,7 +457,8 @@ class PlasmaWaylandLinuxTarget(WaylandShellTarget):
         return [(0, stage.screen.height - 44, stage.screen.width, 44)]
 
     def panel_item(self, stage):
-        # The clock, near the panel's right end: its calendar takes the keyboard.
+        # The clock, near the panel's right end (its last pixels show the desktop): its
+        # calendar takes the keyboard.
         return (stage.screen.width - 160, stage.screen.height - 22), "Escape"
 
 

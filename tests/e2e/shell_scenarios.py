@@ -92,6 +92,46 @@ def nothing_typed(window, since, what):
     expect(arrived == 0, f"{arrived} key presses of {what} reached the user's window")
 
 
+def changed_pixels(before, after, area, avoid):
+    """How many pixels of area (x, y, width, height) differ between two screenshots, leaving
+    out the avoided rectangles."""
+    x0, y0, w, h = area
+    count = 0
+    for y in range(y0, y0 + h):
+        row = slice((y * before.width + x0) * 3, (y * before.width + x0 + w) * 3)
+        if before.pixels[row] == after.pixels[row]:
+            continue
+        for x in range(x0, x0 + w):
+            if before.at(x, y) != after.at(x, y) and \
+                    not any(ax <= x < ax + aw and ay <= y < ay + ah for ax, ay, aw, ah in avoid):
+                count += 1
+    return count
+
+
+def close_panel_popup(stage, before, key, avoid):
+    """What a click on the panel's item opened (a calendar above it) is closed with key once it
+    is seen, and seen gone: pressed earlier, the key reaches what had the keyboard before."""
+    panel_top = min((y for _, y, _, _ in stage.target.panels(stage)), default=stage.screen.height)
+    width, height = stage.screen.width, stage.screen.height
+    area = (width // 2, height // 3, width - width // 2, panel_top - height // 3)
+    wait_until(lambda: changed_pixels(before, stage.screenshot(), area, avoid) > 0, STEP_TIMEOUT,
+               "what the panel's item opens on the screen")
+    xdotool("key", key)
+    # Away from the item, whose tooltip would show in the same place.
+    xdotool("mousemove", *point_outside((0, 0, width // 2, panel_top), avoid))
+    shots = []
+
+    def gone():
+        shots[:] = [stage.screenshot()]
+        return changed_pixels(before, shots[0], area, avoid) == 0
+    try:
+        wait_until(lambda: gone() or
+                   (False, "the panel's popup still shown"), STEP_TIMEOUT, "what the panel's item opened to close")
+    except AssertionError:
+        stage.screen.save(shots[0], f"{stage.character.name}-panel-popup-left-open")
+        raise
+
+
 def point_outside(rect, avoid, step=16):
     """A point inside rect (x, y, width, height) in none of the avoided rectangles, away from
     their edges."""
@@ -143,13 +183,17 @@ def a_click_beside_the_menu_closes_it(stage):
         else:
             point = point_outside(window.rect, avoid)
         since = window.typed()
+        before = stage.screenshot() if closing else None
         # Not through the programs' display, which may never see the pointer there (a shell's
         # panel, a Wayland window): the compositor takes the move and the click in order.
         xdotool("mousemove", *point)
         xdotool("click", 1)
-        instance.menu_closed(menu)
+        instance.menu_closed(menu, f"a click on the {where} at {point}")
         if closing:
-            xdotool("key", closing)  # what the panel's item opened
+            # The user's window with its frame and shadow, which change as it gets the keyboard.
+            x, y, w, h = window.rect
+            framed = (x - 48, y - 48, w + 96, h + 96)
+            close_panel_popup(stage, before, closing, avoid + [framed])
         expect(instance.figure().positions() == home, f"a click on the {where} moved bones")
         expect(instance.running.process.poll() is None, f"a click on the {where} ended the program")
         figure_in_front(stage, instance, f"a click on the {where}")

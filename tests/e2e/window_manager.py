@@ -22,6 +22,13 @@ OPENBOX_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
+def fresh_home(folder):
+    """The home a desktop keeps its settings in, emptied once for each run: every run starts
+    from the desktop's stock settings, not from what an earlier run left (kwin adds a
+    workspace each run)."""
+    shutil.rmtree(os.path.join(folder, "home"), ignore_errors=True)
+
+
 class WindowManager:
     """command: the manager's command line; desktop: run with its defaults in a D-Bus session
     of its own, its settings written to a home of its own under folder."""
@@ -31,6 +38,8 @@ class WindowManager:
         self.folder = folder
         self.desktop = desktop
         self.process = None
+        if desktop:
+            fresh_home(folder)
 
     @classmethod
     def openbox(cls, folder):
@@ -139,6 +148,7 @@ class NestedCompositor:
         self.command = list(command)
         self.folder = folder
         self.process = None
+        fresh_home(folder)
         self.display = None     # Xwayland's display name, once started
         self.authority = None   # the file that lets clients in
         self.runtime = None

@@ -13,9 +13,9 @@ bash scripts/setup.sh test
 jobs="$(nproc 2>/dev/null || echo 2)"
 logs="$(mktemp -d)"
 
-# The Debian packages are made from the sources alone and checked beside the builds and the
-# suites below (tests/packaging/debian_checks.sh), in a process group of their own so that an
-# early end stops all of it.
+# The Debian packages are made from the sources alone and checked beside the builds below
+# (tests/packaging/debian_checks.sh), in a process group of their own so that an early end
+# stops all of it.
 setsid bash tests/packaging/debian_checks.sh build/debian >"$logs/debian.log" 2>&1 &
 debian_checks=$!
 trap 'kill -- -"$debian_checks" 2>/dev/null || true; rm -rf "$logs"' EXIT
@@ -48,17 +48,9 @@ suite() {
   return "$status"
 }
 
-# The three suites side by side: each has its own virtual displays and Wine prefixes, and most
-# of their time is spent waiting for windows.
-pids=()
-for preset in linux linux-asan windows; do
-  suite "$preset" &
-  pids+=("$!")
-done
+# The Debian checks end before the suites start: the suites' desktops, compositors and Wine
+# wait for what they see, and a machine busy with builds besides has made them wait too long.
 status=0
-for pid in "${pids[@]}"; do
-  wait "$pid" || status=1
-done
 if wait "$debian_checks"; then
   sed "s/^/[debian] /" "$logs/debian.log"
   echo "[debian] checks passed"
@@ -67,6 +59,10 @@ else
   echo "[debian] checks FAILED"
   status=1
 fi
+# One suite after another, each running its tests side by side.
+for preset in linux linux-asan windows; do
+  suite "$preset" || status=1
+done
 [ "$status" -eq 0 ] || { echo "Tests failed." >&2; exit 1; }
 
 # The packages a user installs: the Debian package just checked, and the zip made by cpack from

@@ -336,8 +336,11 @@ class Instance:
         visible = self.commands()
 
         def rows():
+            nonlocal menu
+            # Where the menu stands now: a compositor may place it again after it was mapped.
+            menu = next((w for w in self.windows() if w.id == menu.id), menu)
             texts = [row for row in menu_row_spans(x11.screenshot(), menu) if row[0] == "text"]
-            return len(texts) == len(visible) and texts or (False, f"{len(texts)} items")
+            return len(texts) == len(visible) and texts or (False, f"{len(texts)} items in {menu}")
         # A compositor shows the mapped menu once it has painted it.
         texts = wait_until(rows, STEP_TIMEOUT, f"the menu to show its items {visible}")
         _, first, last = texts[visible.index(command)]

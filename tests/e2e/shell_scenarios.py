@@ -87,6 +87,17 @@ def keys_come_back(stage, window, after):
                STEP_TIMEOUT, f"the typed key to reach the user's window after {after}")
 
 
+def activation_complaints(stage):
+    """How often the window manager's log has called a request to activate a window one made
+    without the user's time (mutter: "a timestamp of 0"); only the program asks while the
+    scenario does nothing else."""
+    log = getattr(getattr(stage.target, "manager", None), "log", None)
+    if not log or not os.path.exists(log):
+        return 0
+    with open(log, "rb") as f:
+        return f.read().count(b"_NET_ACTIVE_WINDOW message with a timestamp of 0")
+
+
 def nothing_typed(window, since, what):
     arrived = window.typed() - since
     expect(arrived == 0, f"{arrived} key presses of {what} reached the user's window")
@@ -151,9 +162,13 @@ def menu_keys_reach_the_menu_not_the_users_window(stage):
     instance = stage.start()
     keys_come_back(stage, window, "the start-up")
     since = window.typed()
+    complaints = activation_complaints(stage)
     menu = instance.open_menu(SKULL)
     xdotool("key", "Escape")
     instance.menu_closed(menu)
+    # The keyboard asked for with the time of the right click, as the user's own request.
+    expect(activation_complaints(stage) == complaints,
+           "the window manager found no user's time in the program's request for the keyboard")
     home = instance.figure().positions()
     instance.choose("解散!")  # Down and Return
     instance.wait_figure(lambda f: f.positions() != home, "the figure scattered")

@@ -170,6 +170,7 @@ class NestedCompositor:
             f.write(SESSION_SCRIPT.format(report=shlex.quote(report)))
         os.chmod(session, 0o755)
         log_path = os.path.join(self.folder, f"{os.path.basename(self.command[0])}.log")
+        self.log = log_path
         with open(log_path, "wb") as log:
             self.process = subprocess.Popen(["dbus-run-session", "--", *self.command, session], env=env,
                                             stdin=subprocess.DEVNULL, stdout=log,

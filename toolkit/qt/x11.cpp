@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <QAbstractNativeEventFilter>
@@ -137,7 +138,8 @@ constexpr char kNoTaskBarEntry[] = "_ossio_no_task_bar_entry";
 // - A watched window losing the keyboard focus.
 class X11Events final : public QAbstractNativeEventFilter {
  public:
-  explicit X11Events(const Atoms& atoms, xcb_window_t root) : atoms_(atoms), root_(root) {}
+  X11Events(const Atoms& atoms, xcb_window_t root, std::uint8_t inputOpcode)
+      : atoms_(atoms), root_(root), inputOpcode_(inputOpcode) {}
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
@@ -154,6 +156,9 @@ class X11Events final : public QAbstractNativeEventFilter {
         return false;
       case XCB_FOCUS_OUT:
         OnFocusOut(*static_cast<const xcb_focus_out_event_t*>(message));
+        return false;
+      case XCB_GE_GENERIC:
+        OnGeneric(*static_cast<const xcb_ge_generic_event_t*>(message));
         return false;
       default:
         return false;
@@ -194,6 +199,19 @@ class X11Events final : public QAbstractNativeEventFilter {
     });
   }
 
+  // Qt takes the pointer through the X Input extension: its presses come as that extension's
+  // device events, which hold their time after the event type and the device (bytes 12-15).
+  void OnGeneric(const xcb_ge_generic_event_t& event) {
+    constexpr std::uint16_t kButtonPress = 4;
+    constexpr std::uint16_t kButtonRelease = 5;
+    constexpr std::size_t kTimeAt = 12;
+    if (inputOpcode_ == 0 || event.extension != inputOpcode_) return;
+    if (event.event_type != kButtonPress && event.event_type != kButtonRelease) return;
+    std::uint32_t time = 0;
+    std::memcpy(&time, reinterpret_cast<const char*>(&event) + kTimeAt, sizeof time);
+    userTime_ = time;
+  }
+
   void OnFocusOut(const xcb_focus_out_event_t& event) {
     if (event.event != watched_ || watched_ == XCB_WINDOW_NONE || !focusLost_) return;
     // The grab of a pop-up menu moves the focus for a while; only a real change counts.
@@ -206,6 +224,7 @@ class X11Events final : public QAbstractNativeEventFilter {
 
   const Atoms& atoms_;
   const xcb_window_t root_;
+  const std::uint8_t inputOpcode_;  // 0: no X Input extension
   xcb_timestamp_t userTime_ = XCB_CURRENT_TIME;
   std::function<void()> desktopChanged_;
   bool pending_ = false;
@@ -214,9 +233,17 @@ class X11Events final : public QAbstractNativeEventFilter {
 };
 
 // Made with the first window that needs it; lives as long as the program.
+// The major opcode of the X Input extension, which marks its events; 0 without it.
+std::uint8_t InputOpcode(xcb_connection_t* connection) {
+  constexpr std::string_view kName = "XInputExtension";
+  const UniqueReply<xcb_query_extension_reply_t> reply(xcb_query_extension_reply(
+      connection, xcb_query_extension(connection, kName.size(), kName.data()), nullptr));
+  return reply && reply->present ? reply->major_opcode : 0;
+}
+
 X11Events* Events(xcb_connection_t* connection) {
   static X11Events* const events = [connection] {
-    auto* made = new X11Events(AtomsOf(connection), Root(connection));
+    auto* made = new X11Events(AtomsOf(connection), Root(connection), InputOpcode(connection));
     qGuiApp->installNativeEventFilter(made);
     return made;
   }();

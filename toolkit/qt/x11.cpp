@@ -257,6 +257,34 @@ constexpr std::uint32_t kStateHint = 2;
 constexpr std::uint32_t kNormalState = 1;
 constexpr std::size_t kWmHintsFields = 9;
 
+// The window's top-level ancestor: the window itself, or the frame a window manager put it in.
+xcb_window_t TopLevelOf(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window) {
+  for (;;) {
+    const UniqueReply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+    if (tree == nullptr || tree->parent == root || tree->parent == XCB_WINDOW_NONE) return window;
+    window = tree->parent;
+  }
+}
+
+// Without _NET_RESTACK_WINDOW, a window manager decides on a client's raise, and i3 refuses it for
+// floating windows. i3's frames are override-redirect windows, which the server restacks for any
+// client without asking the manager: the frame is raised itself, and i3 keeps that stacking until
+// it restacks on its own. A frame that is not override-redirect gets the plain raise, the
+// manager's to grant.
+void RaiseOwnOrFrame(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window) {
+  const xcb_window_t top = TopLevelOf(connection, root, window);
+  bool direct = top == window;
+  if (!direct) {
+    const UniqueReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, top), nullptr));
+    direct = attributes != nullptr && attributes->override_redirect;
+  }
+  const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(connection, direct ? top : window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  xcb_flush(connection);
+}
+
 }  // namespace
 
 void KeepOutOfTaskBar(QWidget& window) {
@@ -298,8 +326,13 @@ void RaiseWindow(QWidget& window) {
   }
   const Atoms& atoms = AtomsOf(connection);
   const xcb_window_t root = Root(connection);
-  if (!TheWindowManager(connection).restacks) {
+  const WindowManager& manager = TheWindowManager(connection);
+  if (!manager.runs) {
     window.raise();
+    return;
+  }
+  if (!manager.restacks) {
+    RaiseOwnOrFrame(connection, root, static_cast<xcb_window_t>(window.winId()));
     return;
   }
   // Source indication 2: a pager's request, which window managers carry out as the user's.
@@ -346,6 +379,11 @@ void GiveFocusBack(unsigned long window) {
 bool WindowManagerRuns() {
   xcb_connection_t* connection = Connection();
   return connection != nullptr && TheWindowManager(connection).runs;
+}
+
+bool WindowManagerRestacks() {
+  xcb_connection_t* connection = Connection();
+  return connection != nullptr && TheWindowManager(connection).restacks;
 }
 
 void FlushX11() {

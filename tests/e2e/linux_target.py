@@ -320,16 +320,10 @@ def overview_active(bus):
     return "true" in answer
 
 
-def leave_overview(bus, log):
+def leave_overview(bus):
     """GNOME Shell enters its overview once it has started, in front of every window; and its
     notification banners (no display manager, no screen lock) would come and go over the
-    figure. A user would close the one and wait out the others. The overview is left once the
-    shell says it has started (its log): left during the start-up animation, it has been seen
-    to keep the pointer from every window a while longer."""
-    def started():
-        with open(log, "rb") as f:
-            return b"GNOME Shell started at" in f.read()
-    wait_until(started, 60, "GNOME Shell to tell it has started")
+    figure. A user would close the one and wait out the others."""
     subprocess.run(["gsettings", "set", "org.gnome.desktop.notifications", "show-banners", "false"],
                    check=True, env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus), timeout=30)
     wait_until(lambda: succeeds(overview_active, bus) is True and overview_active(bus), 60,
@@ -390,7 +384,7 @@ class GnomeWaylandLinuxTarget(WaylandShellTarget):
         self.system_bus.start()
         super().begin()
         bus = wait_until(lambda: session_bus(self.manager.process.pid), 30, "GNOME Shell's session bus")
-        leave_overview(bus, self.manager.log)
+        leave_overview(bus)
 
     def end(self):
         super().end()
@@ -489,7 +483,7 @@ class GnomeX11LinuxTarget(DesktopLinuxTarget):
         self.system_bus.start()
         super().begin()
         bus = wait_until(lambda: session_bus(self.manager.process.pid), 30, "GNOME Shell's session bus")
-        leave_overview(bus, self.manager.log)
+        leave_overview(bus)
 
     def show_desktop(self):
         # The shell paints the backdrop itself: a desktop window of the tests' own would take

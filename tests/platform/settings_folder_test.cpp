@@ -29,8 +29,8 @@ TEST(ChooseSettingsFolder, BesideTheProgramOnlyWhenItsFolderIsWritableAndItIsNot
   const Case cases[] = {
       {"writable, not installed", true, false, "/home/u/.config/ossio", "/opt/prog/bin"},
       {"installed, read-only", false, true, "/home/u/.config/ossio", "/home/u/.config/ossio"},
-      {"installed, writable by this user (root)", true, true, "/root/.config/ossio",
-       "/root/.config/ossio"},
+      {"installed, writable by this user (an administrator)", true, true,
+       "/home/admin/.config/ossio", "/home/admin/.config/ossio"},
       {"read-only, not installed", false, false, "/home/u/.config/ossio", "/home/u/.config/ossio"},
       {"installed, no user folder", true, true, std::nullopt, std::nullopt},
       {"read-only, no user folder", false, false, std::nullopt, std::nullopt},
@@ -55,7 +55,8 @@ TEST(ConfigurationFolder, FollowsTheBaseDirectoryRulesThenTheUserDatabase) {
       {"XDG_CONFIG_HOME set", "/cfg", "/home/u", "/home/u", "/cfg"},
       {"no XDG_CONFIG_HOME", std::nullopt, "/home/u", "/home/r", "/home/u/.config"},
       {"relative XDG_CONFIG_HOME", "cfg", "/home/u", "/home/r", "/home/u/.config"},
-      {"neither set (env -i, a service)", std::nullopt, std::nullopt, "/root", "/root/.config"},
+      {"neither set (env -i, a service)", std::nullopt, std::nullopt, "/var/lib/svc",
+       "/var/lib/svc/.config"},
       {"a relative HOME", std::nullopt, "home", "/home/r", "/home/r/.config"},
       {"no home anywhere", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
   };

@@ -138,8 +138,11 @@ constexpr char kNoTaskBarEntry[] = "_ossio_no_task_bar_entry";
 // - A watched window losing the keyboard focus.
 class X11Events final : public QAbstractNativeEventFilter {
  public:
-  X11Events(const Atoms& atoms, xcb_window_t root, std::uint8_t inputOpcode)
-      : atoms_(atoms), root_(root), inputOpcode_(inputOpcode) {}
+  // inputQuery: the question for the X Input extension's opcode, asked at the start and
+  // answered when its first event comes, so that the start waits for no reply.
+  X11Events(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t root,
+            xcb_query_extension_cookie_t inputQuery)
+      : connection_(connection), atoms_(atoms), root_(root), inputQuery_(inputQuery) {}
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
@@ -205,7 +208,12 @@ class X11Events final : public QAbstractNativeEventFilter {
     constexpr std::uint16_t kButtonPress = 4;
     constexpr std::uint16_t kButtonRelease = 5;
     constexpr std::size_t kTimeAt = 12;
-    if (inputOpcode_ == 0 || event.extension != inputOpcode_) return;
+    if (!inputOpcode_) {
+      const UniqueReply<xcb_query_extension_reply_t> reply(
+          xcb_query_extension_reply(connection_, inputQuery_, nullptr));
+      inputOpcode_ = reply && reply->present ? reply->major_opcode : 0;
+    }
+    if (*inputOpcode_ == 0 || event.extension != *inputOpcode_) return;
     if (event.event_type != kButtonPress && event.event_type != kButtonRelease) return;
     std::uint32_t time = 0;
     std::memcpy(&time, reinterpret_cast<const char*>(&event) + kTimeAt, sizeof time);
@@ -222,9 +230,11 @@ class X11Events final : public QAbstractNativeEventFilter {
     QTimer::singleShot(0, qGuiApp, focusLost_);
   }
 
+  xcb_connection_t* const connection_;
   const Atoms& atoms_;
   const xcb_window_t root_;
-  const std::uint8_t inputOpcode_;  // 0: no X Input extension
+  const xcb_query_extension_cookie_t inputQuery_;
+  std::optional<std::uint8_t> inputOpcode_;  // once answered; 0: no X Input extension
   xcb_timestamp_t userTime_ = XCB_CURRENT_TIME;
   std::function<void()> desktopChanged_;
   bool pending_ = false;
@@ -233,17 +243,11 @@ class X11Events final : public QAbstractNativeEventFilter {
 };
 
 // Made with the first window that needs it; lives as long as the program.
-// The major opcode of the X Input extension, which marks its events; 0 without it.
-std::uint8_t InputOpcode(xcb_connection_t* connection) {
-  constexpr std::string_view kName = "XInputExtension";
-  const UniqueReply<xcb_query_extension_reply_t> reply(xcb_query_extension_reply(
-      connection, xcb_query_extension(connection, kName.size(), kName.data()), nullptr));
-  return reply && reply->present ? reply->major_opcode : 0;
-}
-
 X11Events* Events(xcb_connection_t* connection) {
   static X11Events* const events = [connection] {
-    auto* made = new X11Events(AtomsOf(connection), Root(connection), InputOpcode(connection));
+    constexpr std::string_view kInput = "XInputExtension";
+    auto* made = new X11Events(connection, AtomsOf(connection), Root(connection),
+                               xcb_query_extension(connection, kInput.size(), kInput.data()));
     qGuiApp->installNativeEventFilter(made);
     return made;
   }();
@@ -256,6 +260,22 @@ constexpr std::uint32_t kInputHint = 1;
 constexpr std::uint32_t kStateHint = 2;
 constexpr std::uint32_t kNormalState = 1;
 constexpr std::size_t kWmHintsFields = 9;
+
+// A request about window to the window manager, as EWMH has it sent: a client message to the
+// root for the manager's redirection of its children.
+void SendToRoot(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window,
+                xcb_atom_t type, std::array<std::uint32_t, 3> data) {
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = type;
+  std::copy(data.begin(), data.end(), message.data.data32);
+  xcb_send_event(connection, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+}
 
 // The window's top-level ancestor: the window itself, or the frame a window manager put it in.
 xcb_window_t TopLevelOf(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window) {
@@ -337,18 +357,9 @@ void RaiseWindow(QWidget& window) {
   }
   // Source indication 2: a pager's request, which window managers carry out as the user's.
   constexpr std::uint32_t kFromPager = 2;
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = static_cast<xcb_window_t>(window.winId());
-  message.type = atoms.restack;
-  message.data.data32[0] = kFromPager;
-  message.data.data32[1] = XCB_WINDOW_NONE;  // no sibling: to the top of its layer
-  message.data.data32[2] = XCB_STACK_MODE_ABOVE;
-  xcb_send_event(connection, 0, root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&message));
-  xcb_flush(connection);
+  // No sibling: to the top of its layer.
+  SendToRoot(connection, root, static_cast<xcb_window_t>(window.winId()), atoms.restack,
+             {kFromPager, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE});
 }
 
 unsigned long FocusedWindow() {
@@ -436,18 +447,9 @@ void ActivateWindow(QWidget& window) {
   // Source indication 1, an application's request, made at the time of the user's press that
   // asked for it: window managers grant it as they would grant the user.
   constexpr std::uint32_t kFromApplication = 1;
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = static_cast<xcb_window_t>(window.winId());
-  message.type = atoms.activeWindow;
-  message.data.data32[0] = kFromApplication;
-  message.data.data32[1] = Events(connection)->UserTime();
-  message.data.data32[2] = XCB_WINDOW_NONE;
-  xcb_send_event(connection, 0, Root(connection),
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&message));
-  xcb_flush(connection);
+  SendToRoot(connection, Root(connection), static_cast<xcb_window_t>(window.winId()),
+             atoms.activeWindow,
+             {kFromApplication, Events(connection)->UserTime(), XCB_WINDOW_NONE});
 }
 
 void WatchFocusLoss(QWidget& window, std::function<void()> lost) {

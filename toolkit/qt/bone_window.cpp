@@ -137,9 +137,6 @@ void BoneWidget::ShowMapped() {
   // have had, as it takes it; once the window is mapped it grants the program's own place and
   // size.
   if (geometry() != asked_) setGeometry(asked_);
-  // i3 stacks its floating windows in its own order again as it takes a new one, undoing the
-  // raises it does not hear of (it has no _NET_RESTACK_WINDOW): the program's order again.
-  if (!WindowManagerRestacks()) RestackBones();
 }
 
 void BoneWidget::SetPicture(QImage picture) {

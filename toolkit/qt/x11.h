@@ -30,8 +30,6 @@ void RaiseWindow(QWidget& window);
 
 // Whether a window manager runs; asked again once one announces itself anew.
 bool WindowManagerRuns();
-// Whether the window manager runs and offers _NET_RESTACK_WINDOW.
-bool WindowManagerRestacks();
 
 // The window stays on every workspace (_NET_WM_STATE_STICKY, _NET_WM_DESKTOP all), as tool
 // windows do on Windows. Call before the first show().

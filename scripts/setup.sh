@@ -43,6 +43,8 @@ test_packages=(
   gnome-shell gnome-settings-daemon gsettings-desktop-schemas libglib2.0-bin foot weston
   plasma-workspace plasma-desktop plasma-workspace-wayland qtwayland5
   xfce4-session xfdesktop4 xfce4-panel xfce4-settings
+  # A tiling window manager, i3 with its status bar, and a terminal tiled as the user's window.
+  i3-wm i3status xterm
 )
 
 case "$flavour" in

@@ -17,7 +17,7 @@ import x11
 from scenarios import chosen, without
 from target import Target, button_barrier
 from waiting import STEP_TIMEOUT, wait_until
-from window_manager import (NestedCompositor, SystemBus, WaylandTerminal, WindowManager,
+from window_manager import (NestedCompositor, SystemBus, RecordingTerminal, WindowManager,
                             call_bus, end_session, kwin_wayland_copy, session_bus)
 
 PROGRAM_NAMES = ("ossio", "ossia")
@@ -196,6 +196,7 @@ class DesktopLinuxTarget(LinuxTarget):
     monitor_scenarios = ()
     drag_seen_while_held = True
     manager_command = ()  # the window manager's command line
+    desktop_seen = True  # a click beside the windows lands on the desktop
 
     def __init__(self, display, programs, work):
         super().__init__(display, programs, work)
@@ -392,7 +393,7 @@ class GnomeWaylandLinuxTarget(WaylandShellTarget):
 
     def terminal(self, folder):
         # A background of its own, to find it by on the screen.
-        return WaylandTerminal(["foot", "--window-size-pixels=500x300", "--override=colors.background=2a3b4c"],
+        return RecordingTerminal(["foot", "--window-size-pixels=500x300", "--override=colors.background=2a3b4c"],
                                folder, background=(0x2A, 0x3B, 0x4C))
 
     panels = staticmethod(gnome_top_bar)
@@ -451,7 +452,7 @@ class PlasmaWaylandLinuxTarget(WaylandShellTarget):
 
     def terminal(self, folder):
         # foot does not map under a nested kwin; weston-terminal's text area is black.
-        return WaylandTerminal(["weston-terminal", "--shell={script}"], folder, background=(0, 0, 0))
+        return RecordingTerminal(["weston-terminal", "--shell={script}"], folder, background=(0, 0, 0))
 
     def panels(self, stage):
         return [(0, stage.screen.height - 44, stage.screen.width, 44)]
@@ -525,3 +526,88 @@ class XfceLinuxTarget(DesktopLinuxTarget):
     def panel_item(self, stage):
         # The menu's grab takes the click: the panel's own menu does not open.
         return (40, 12), None
+
+
+# The tiled terminal's background, to find it by on the screen.
+TERMINAL_BACKGROUND = (0x2A, 0x3B, 0x4C)
+
+
+def tiled_terminal(folder):
+    """xterm as the user's terminal: the first window of a workspace, so a tiling manager gives
+    it the whole screen beside its bar. Its text is drawn in its background colour: what it
+    shows of the keys stays out of the screenshots."""
+    return RecordingTerminal(["xterm", "-bg", "#2a3b4c", "-fg", "#2a3b4c", "-cr", "#2a3b4c", "-e", "{script}"],
+                             folder, background=TERMINAL_BACKGROUND)
+
+
+class TiledTerminalWindow:
+    """The terminal tiled over the screen, as the user's window of every scenario; typed()
+    counts the bytes it received."""
+
+    def __init__(self, terminal, rect):
+        self.terminal = terminal
+        self.rect = rect
+
+    def typed(self):
+        return len(self.terminal.typed())
+
+
+def stock_i3_config(home):
+    """i3's stock configuration in the user's home, as its first-start wizard writes it: no
+    wizard window at start."""
+    config = os.path.join(home, ".config", "i3")
+    os.makedirs(config, exist_ok=True)
+    shutil.copyfile("/etc/i3/config", os.path.join(config, "config"))
+
+
+# i3's bar along the bottom, in its stock configuration.
+I3_BAR_HEIGHT = 20
+
+
+class I3LinuxTarget(DesktopLinuxTarget):
+    """i3 with its stock configuration: a tiling window manager without a compositor, its bar
+    along the bottom, a terminal tiled over the rest of the screen as the user's window. i3
+    gives the keyboard to the window the pointer enters."""
+
+    name = "linux-i3"
+    display_class = x11.TiledDisplay
+    manager_command = ("i3",)
+    # Not a press that restacks the bones over another program's floating window: i3 keeps the
+    # floating window with the keyboard in front, and a bone hands the keyboard back to it.
+    scenarios = (without(SHELL_SCENARIOS, scenarios.press_without_motion_restacks)
+                 + shell_scenarios.TILING_SCENARIOS)
+    workspace_keys = ("alt+2", "alt+1")
+    # The tiled terminal covers the screen but for the bar: no desktop to click on.
+    desktop_seen = False
+
+    def begin(self):
+        home = os.path.join(self.runtime, "home")
+        stock_i3_config(home)
+        self.manager.start(self.environment(), self.x)
+        self.terminal = tiled_terminal(os.path.join(self.runtime, "terminal"))
+        self.terminal.start(dict(self.environment(), HOME=home))
+        width, height = self.x.size()
+        wait_until(lambda: self._tiled(width, height), 60, "the terminal tiled over the screen")
+
+    def _tiled(self, width, height):
+        if self.terminal.ended():
+            raise RuntimeError(f"xterm ended at start; see {self.terminal.log}")
+        shot = x11.screenshot()
+        return all(shot.at(x, y) == TERMINAL_BACKGROUND for x, y in
+                   ((10, 30), (width - 10, 30), (width // 2, height // 2), (10, height - I3_BAR_HEIGHT - 10)))
+
+    def end(self):
+        self.terminal.stop()
+        super().end()
+
+    def users_window(self, stage):
+        # Below its title bar and above i3's bar.
+        return TiledTerminalWindow(self.terminal, (0, 20, stage.screen.width, stage.screen.height - 20 - I3_BAR_HEIGHT))
+
+    def panels(self, stage):
+        # The bar: its status line changes by the second.
+        return [(0, stage.screen.height - I3_BAR_HEIGHT, stage.screen.width, I3_BAR_HEIGHT)]
+
+    def panel_item(self, stage):
+        # The bar's button of workspace 1; the menu's grab takes the click.
+        return (8, stage.screen.height - I3_BAR_HEIGHT // 2), None

@@ -24,7 +24,7 @@ import character as characters
 import harness
 import monitor_scenarios
 import xvfb
-from linux_target import (GnomeWaylandLinuxTarget, GnomeX11LinuxTarget, XfceLinuxTarget, KwinLinuxTarget, KwinWaylandLinuxTarget, LinuxTarget,
+from linux_target import (GnomeWaylandLinuxTarget, GnomeX11LinuxTarget, I3LinuxTarget, XfceLinuxTarget, KwinLinuxTarget, KwinWaylandLinuxTarget, LinuxTarget,
                           MutterLinuxTarget, MutterWaylandLinuxTarget, OpenboxLinuxTarget, PlasmaWaylandLinuxTarget,
                           Xfwm4LinuxTarget)
 from wine_target import OpenboxWineTarget, SystemFontsWineTarget, UnmanagedWineTarget, WineTarget
@@ -33,7 +33,8 @@ TARGETS = {cls.name: cls for cls in (WineTarget, UnmanagedWineTarget, SystemFont
                                       OpenboxWineTarget, LinuxTarget, OpenboxLinuxTarget, Xfwm4LinuxTarget,
                                       MutterLinuxTarget, KwinLinuxTarget, MutterWaylandLinuxTarget,
                                       KwinWaylandLinuxTarget, GnomeWaylandLinuxTarget,
-                                      PlasmaWaylandLinuxTarget, GnomeX11LinuxTarget, XfceLinuxTarget)}
+                                      PlasmaWaylandLinuxTarget, GnomeX11LinuxTarget, XfceLinuxTarget,
+                                      I3LinuxTarget)}
 
 
 def make_target(options, display):

@@ -186,7 +186,9 @@ def a_click_beside_the_menu_closes_it(stage):
     instance = stage.start()
     home = instance.figure().positions()
     bones = [(w.x, w.y, w.width, w.height) for w in instance.figure().bones.values()]
-    places = ("desktop", "panel", "users_window") if stage.target.panel_item(stage) else ("desktop", "users_window")
+    places = [place for place, there in (("desktop", stage.target.desktop_seen),
+                                         ("panel", stage.target.panel_item(stage) is not None),
+                                         ("users_window", True)) if there]
     for where in places:
         menu = instance.open_menu(SKULL)
         avoid = bones + [(menu.x, menu.y, menu.width, menu.height)] + list(stage.target.panels(stage))
@@ -247,9 +249,29 @@ def the_figure_stays_on_every_workspace(stage):
     keys_come_back(stage, window, "a workspace round trip")
 
 
+def a_drag_leaves_the_keyboard_with_the_user(stage):
+    """A drag of a bone, the pointer left on it, leaves the keyboard with the user's window:
+    also under a window manager that gives the keyboard to the window pressed or entered."""
+    window = stage.target.users_window(stage)
+    instance = stage.start()
+    keys_come_back(stage, window, "the start-up")
+    bone = 5
+    before = instance.figure().positions()
+    instance.drag(bone, 30, 20)
+    moved = (before[bone][0] + 30, before[bone][1] + 20)
+    instance.wait_figure(lambda f: f.positions()[bone] == moved and f.stacking == list(range(1, 21)),
+                         "the dragged bone in its new place, the bones restacked")
+    keys_come_back(stage, window, "a drag")
+
+
 SCENARIOS = [
     (menu_keys_reach_the_menu_not_the_users_window, ("OSSIO",)),
     (a_click_beside_the_menu_closes_it, ("OSSIA",)),
     (the_figure_stays_in_front_after_the_dialog, BOTH),
     (the_figure_stays_on_every_workspace, ("OSSIO",)),
+]
+
+# Where the window manager hands the keyboard to the window pressed or under the pointer.
+TILING_SCENARIOS = [
+    (a_drag_leaves_the_keyboard_with_the_user, ("OSSIO",)),
 ]

@@ -268,9 +268,9 @@ class SystemBus:
 RECORDER = "stty raw -echo; exec cat >> {record}"
 
 
-class WaylandTerminal:
-    """A native Wayland terminal of the compositor's session as the user's window; the keys it
-    receives go to a file."""
+class RecordingTerminal:
+    """A terminal as the user's window (a native Wayland one of the compositor's session, or an
+    X one); the keys it receives go to a file."""
 
     def __init__(self, command, folder, background):
         self.command = list(command)  # the terminal's command line

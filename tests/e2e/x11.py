@@ -358,15 +358,17 @@ class FramedDisplay(Display):
     def top_levels(self):
         result = []
         for frame in super().top_levels():
-            # Unframed: override-redirect, a program's own window, or a managed window that the
-            # manager left without a frame (mutter, for an undecorated one).
-            if frame.override_redirect or frame.pid is not None or \
-                    self._property(frame.id, "WM_STATE", "bytes") is not None:
+            # Unframed: a program's own window, or a managed window that the manager left
+            # without a frame (mutter, for an undecorated one).
+            if frame.pid is not None or self._property(frame.id, "WM_STATE", "bytes") is not None:
                 result.append(frame)
                 continue
             inside = self._managed_inside(frame.id, frame.x, frame.y)
             if inside is not None:
                 result.append(self._top_level(*inside))
+            elif frame.override_redirect:
+                # A popup's or the tests' own; i3's frames are override-redirect windows too.
+                result.append(frame)
         return result
 
     def _managed_inside(self, wid, x, y):
@@ -386,6 +388,7 @@ class FramedDisplay(Display):
 
     def _managed_cover(self, rect, rgb):
         wid = self._create_window(rect, rgb, override_redirect=False)
+        self._before_managing_cover(wid, rect)
         hints = (c_ulong * 5)(MOTIF_HINTS_DECORATIONS, 0, 0, 0, 0)
         motif = self._atom("_MOTIF_WM_HINTS")
         _x.XChangeProperty(self._d, wid, motif, motif, 32, PROP_MODE_REPLACE, hints, 5)
@@ -413,6 +416,26 @@ class FramedDisplay(Display):
         wait_until(lambda: any(w.id == wid and (w.x, w.y) == (x, y) for w in self.top_levels()),
                    STEP_TIMEOUT, "the cover in its place")
         return wid
+
+
+    def _before_managing_cover(self, wid, rect):
+        pass
+
+
+# WM_NORMAL_HINTS' flags: the place and size the program asks for, and a smallest and largest size.
+SIZE_HINTS_PLACE_AND_FIXED_SIZE = 1 | 2 | 4 | 8 | 16 | 32
+WM_SIZE_HINTS_TYPE = 41  # XA_WM_SIZE_HINTS
+WM_NORMAL_HINTS = 40  # XA_WM_NORMAL_HINTS
+
+
+class TiledDisplay(FramedDisplay):
+    """A tiling window manager's display: another program's cover is a window of a fixed size at
+    its own place, which such a manager floats over its tiles, as it does a dialog."""
+
+    def _before_managing_cover(self, wid, rect):
+        x, y, w, h = rect
+        hints = (c_long * 18)(SIZE_HINTS_PLACE_AND_FIXED_SIZE, x, y, w, h, w, h, w, h)
+        _x.XChangeProperty(self._d, wid, WM_NORMAL_HINTS, WM_SIZE_HINTS_TYPE, 32, PROP_MODE_REPLACE, hints, 18)
 
 
 def xdotool(*arguments):

@@ -82,7 +82,15 @@ BoneWidget::BoneWidget(const BoneWindowDesign& design, BoneWindowEvents& events,
   // A visual with alpha: compositors give such undecorated windows no shadow. Every pixel
   // inside the shape is painted opaque.
   setAttribute(Qt::WA_TranslucentBackground);
-  setGeometry(PixelsOf(design.place, scale));
+  asked_ = PixelsOf(design.place, scale);
+  setFixedSize(asked_.size());
+  move(asked_.topLeft());
+}
+
+// A bone is never resized by the user: its smallest and largest size are its size.
+void BoneWidget::SetSize(QSize size) {
+  asked_.setSize(size);
+  setFixedSize(size);
 }
 
 bool BoneWidget::event(QEvent* event) {
@@ -123,7 +131,12 @@ void BoneWidget::ShowMapped() {
   const QPointer<BoneWidget> self(this);
   QTimer::singleShot(kMapWaitMilliseconds, &loop, &QEventLoop::quit);
   loop.exec();
-  if (self) mapWait_ = nullptr;
+  if (!self) return;
+  mapWait_ = nullptr;
+  // i3 gives a floating window at least 75 x 50 pixels and shifts it by the title bar it would
+  // have had, as it takes it; once the window is mapped it grants the program's own place and
+  // size.
+  if (geometry() != asked_) setGeometry(asked_);
 }
 
 void BoneWidget::SetPicture(QImage picture) {
@@ -184,7 +197,10 @@ void BoneWidget::Follow(QPoint pointer) { MoveTo(moveStart_ + (pointer - pressGl
 
 // Places and moves are the window's own area: a frameless window has no frame, and asking Qt
 // for the frame's place costs a round trip to the X server after each reconfiguration.
-void BoneWidget::MoveTo(QPoint topLeft) { setGeometry(QRect(topLeft, size())); }
+void BoneWidget::MoveTo(QPoint topLeft) {
+  asked_.moveTopLeft(topLeft);
+  setGeometry(asked_);
+}
 
 void BoneWidget::mouseMoveEvent(QMouseEvent* event) {
   if (moveLoop_ == nullptr) return;
@@ -312,10 +328,10 @@ void QtBoneWindow::SetTop(Twips top) {
   if (widget_) widget_->MoveTo({widget_->geometry().x(), ToPixels(top, scale_)});
 }
 void QtBoneWindow::SetWidth(Twips width) {
-  if (widget_) widget_->resize(ToPixels(width, scale_), widget_->height());
+  if (widget_) widget_->SetSize({ToPixels(width, scale_), widget_->height()});
 }
 void QtBoneWindow::SetHeight(Twips height) {
-  if (widget_) widget_->resize(widget_->width(), ToPixels(height, scale_));
+  if (widget_) widget_->SetSize({widget_->width(), ToPixels(height, scale_)});
 }
 void QtBoneWindow::Move(Twips left, Twips top) {
   if (widget_) widget_->MoveTo({ToPixels(left, scale_), ToPixels(top, scale_)});

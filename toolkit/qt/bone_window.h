@@ -36,6 +36,8 @@ class BoneWidget final : public QWidget {
 
   // Moves the window's top-left corner there, in screen pixels.
   void MoveTo(QPoint topLeft);
+  // The window's size, fixed: its smallest and largest are this size too.
+  void SetSize(QSize size);
   // The move with the pointer; returns at the left button's release, the window where the
   // pointer put it.
   void RunMove();
@@ -67,6 +69,7 @@ class BoneWidget final : public QWidget {
   QPoint moveStart_;    // the window's place when the move began
   QEventLoop* moveLoop_ = nullptr;  // while the window follows the pointer
   QEventLoop* mapWait_ = nullptr;   // while ShowMapped waits for the first paint
+  QRect asked_;  // the place and size the program gave the window, screen pixels
 };
 
 // Brings every shown bone to the front again, in the order the program last brought them there

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QVariant>
@@ -122,8 +124,33 @@ const WindowManager& TheWindowManager(xcb_connection_t* connection) {
   return *manager;
 }
 
+// A request about window to the window manager, as EWMH has it sent: a client message to the
+// root for the manager's redirection of its children.
+void SendToRoot(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window,
+                xcb_atom_t type, std::array<std::uint32_t, 3> data) {
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = type;
+  std::copy(data.begin(), data.end(), message.data.data32);
+  xcb_send_event(connection, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+}
+
 // The dynamic property that marks a window kept out of the task bar.
 constexpr char kNoTaskBarEntry[] = "_ossio_no_task_bar_entry";
+// The dynamic property that marks a window that never takes the keyboard (a bone).
+constexpr char kNeverFocused[] = "_ossio_never_focused";
+// Source indication 2 of a request to the window manager: a pager's, which window managers
+// carry out as the user's own.
+constexpr std::uint32_t kFromPager = 2;
+// _NET_WM_DESKTOP's value for a window on every workspace.
+constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
+// How often a bone made active while the menu is open looks whether the menu has closed.
+constexpr int kPopupPollMilliseconds = 100;
 
 // What the program hears from the X server before Qt does.
 // - Qt answers each change of a window's _NET_WM_STATE by reading the property back, a round
@@ -136,6 +163,7 @@ constexpr char kNoTaskBarEntry[] = "_ossio_no_task_bar_entry";
 // - A window manager that announces itself after the program started, and a switch of
 //   workspace: both may leave other windows in front of the bones.
 // - A watched window losing the keyboard focus.
+// - A window manager that makes a bone the active window, whatever its hints say.
 class X11Events final : public QAbstractNativeEventFilter {
  public:
   // inputQuery: the question for the X Input extension's opcode, asked at the start and
@@ -169,6 +197,12 @@ class X11Events final : public QAbstractNativeEventFilter {
   }
 
   xcb_timestamp_t UserTime() const { return userTime_; }
+  // Asks which window is active, to know it once a bone is made active in its place.
+  void AskActive() {
+    if (!firstActive_) {
+      firstActive_ = xcb_get_property(connection_, 0, root_, atoms_.activeWindow, XCB_ATOM_WINDOW, 0, 1);
+    }
+  }
   void SetDesktopChanged(std::function<void()> handler) { desktopChanged_ = std::move(handler); }
   void WatchFocus(xcb_window_t window, std::function<void()> lost) {
     watched_ = window;
@@ -183,12 +217,60 @@ class X11Events final : public QAbstractNativeEventFilter {
         DesktopChanged();
       } else if (change.atom == atoms_.currentDesktop) {
         DesktopChanged();
+      } else if (change.atom == atoms_.activeWindow) {
+        ActiveChanged();
       }
       return false;
     }
     if (change.atom != atoms_.state) return false;
     const QWidget* window = QWidget::find(static_cast<WId>(change.window));
     return window != nullptr && window->property(kNoTaskBarEntry).toBool();
+  }
+
+  // i3 gives the keyboard to the window pressed or entered by the pointer, even to one whose
+  // hints say it never takes it: a bone made active hands it back at once to the window that
+  // was active before, the user's own or the program's dialog.
+  void ActiveChanged() {
+    if (firstActive_) {
+      // The window active at the start, read only now: the start waits for no reply.
+      const UniqueReply<xcb_get_property_reply_t> reply(
+          xcb_get_property_reply(connection_, *firstActive_, nullptr));
+      firstActive_.reset();
+      if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4) {
+        const xcb_window_t first = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+        if (QWidget::find(static_cast<WId>(first)) == nullptr) lastOther_ = first;
+      }
+    }
+    const auto values = Values(connection_, root_, atoms_.activeWindow, XCB_ATOM_WINDOW);
+    const xcb_window_t active = values && !values->empty() ? (*values)[0] : xcb_window_t{XCB_WINDOW_NONE};
+    const QWidget* own = active != XCB_WINDOW_NONE ? QWidget::find(static_cast<WId>(active)) : nullptr;
+    if (own == nullptr) {
+      lastOther_ = active;
+      lastOwn_ = nullptr;
+      return;
+    }
+    if (!own->property(kNeverFocused).toBool()) {
+      lastOwn_ = own;
+      return;
+    }
+    // Not while the menu is open: its grab has the keyboard anyway, and Qt closes the menu as
+    // the focus leaves the program. Asked again once it has closed.
+    if (QApplication::activePopupWidget() != nullptr) {
+      QTimer::singleShot(kPopupPollMilliseconds, qGuiApp, [this] { ActiveChanged(); });
+      return;
+    }
+    const xcb_window_t back = lastOwn_ && lastOwn_->isVisible() ? static_cast<xcb_window_t>(lastOwn_->winId()) : lastOther_;
+    // Not to a window on another workspace: activated, it would take the user back there from
+    // the workspace just switched to, where the bones have come along.
+    if (back == XCB_WINDOW_NONE || !OnCurrentDesktop(back)) return;
+    SendToRoot(connection_, root_, back, atoms_.activeWindow, {kFromPager, userTime_, active});
+  }
+
+  bool OnCurrentDesktop(xcb_window_t window) {
+    const auto current = Values(connection_, root_, atoms_.currentDesktop, XCB_ATOM_CARDINAL);
+    const auto desktop = Values(connection_, window, atoms_.desktop, XCB_ATOM_CARDINAL);
+    if (!current || current->empty() || !desktop || desktop->empty()) return true;  // not told
+    return (*desktop)[0] == (*current)[0] || (*desktop)[0] == kAllDesktops;
   }
 
   // Once the window manager has done what it does on such a change, not inside it: after the
@@ -240,6 +322,9 @@ class X11Events final : public QAbstractNativeEventFilter {
   bool pending_ = false;
   xcb_window_t watched_ = XCB_WINDOW_NONE;
   std::function<void()> focusLost_;
+  std::optional<xcb_get_property_cookie_t> firstActive_;
+  xcb_window_t lastOther_ = XCB_WINDOW_NONE;  // the last active window of another program
+  QPointer<const QWidget> lastOwn_;           // the program's, if it was active after that one
 };
 
 // Made with the first window that needs it; lives as long as the program.
@@ -261,22 +346,6 @@ constexpr std::uint32_t kStateHint = 2;
 constexpr std::uint32_t kNormalState = 1;
 constexpr std::size_t kWmHintsFields = 9;
 
-// A request about window to the window manager, as EWMH has it sent: a client message to the
-// root for the manager's redirection of its children.
-void SendToRoot(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window,
-                xcb_atom_t type, std::array<std::uint32_t, 3> data) {
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = window;
-  message.type = type;
-  std::copy(data.begin(), data.end(), message.data.data32);
-  xcb_send_event(connection, 0, root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&message));
-  xcb_flush(connection);
-}
-
 }  // namespace
 
 void KeepOutOfTaskBar(QWidget& window) {
@@ -295,6 +364,7 @@ void NeverTakeFocus(QWidget& window) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr) return;
   const Atoms& atoms = AtomsOf(connection);
+  window.setProperty(kNeverFocused, true);
   const auto id = static_cast<xcb_window_t>(window.winId());
   // Input false and no WM_TAKE_FOCUS: the window manager never gives the window the focus, so a
   // press on a bone leaves it with the window the user is typing in. Both written whole, not
@@ -318,12 +388,19 @@ void RaiseWindow(QWidget& window) {
   }
   const Atoms& atoms = AtomsOf(connection);
   const xcb_window_t root = Root(connection);
-  if (!TheWindowManager(connection).restacks) {
+  const WindowManager& manager = TheWindowManager(connection);
+  if (!manager.runs) {
     window.raise();
     return;
   }
-  // Source indication 2: a pager's request, which window managers carry out as the user's.
-  constexpr std::uint32_t kFromPager = 2;
+  if (!manager.restacks) {
+    // i3 has no _NET_RESTACK_WINDOW and refuses a floating window's own raise; it raises the
+    // window it is asked to activate, and keeps its own order of them, which it restacks by
+    // whenever a window comes or goes. The bone it activates hands the keyboard straight back.
+    SendToRoot(connection, root, static_cast<xcb_window_t>(window.winId()), atoms.activeWindow,
+               {kFromPager, Events(connection)->UserTime(), XCB_WINDOW_NONE});
+    return;
+  }
   // No sibling: to the top of its layer.
   SendToRoot(connection, root, static_cast<xcb_window_t>(window.winId()), atoms.restack,
              {kFromPager, XCB_WINDOW_NONE, XCB_STACK_MODE_ABOVE});
@@ -375,7 +452,6 @@ void ShowOnEveryWorkspace(QWidget& window) {
   // Both: window managers read one or the other when they take the window.
   xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, atoms.state, XCB_ATOM_ATOM, 32, 1,
                       &atoms.sticky);
-  constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atoms.desktop, XCB_ATOM_CARDINAL, 32,
                       1, &kAllDesktops);
 }
@@ -391,6 +467,7 @@ void WatchDesktop(std::function<void()> changed) {
   if (attributes) mask |= attributes->your_event_mask;
   xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
   Events(connection)->SetDesktopChanged(std::move(changed));
+  Events(connection)->AskActive();
 }
 
 bool IsXwayland() {

@@ -33,6 +33,23 @@ TEST(QtBoneWindow, IsABorderlessOrdinaryWindowThatNeverTakesTheFocusAndShowsTool
   EXPECT_EQ(window.Widget()->ToolTipText(), QString::fromUtf8("頭蓋骨"));
 }
 
+// Tiling window managers float a window whose smallest and largest sizes are one size, at its
+// own place, instead of giving it a tile.
+TEST(QtBoneWindow, ItsSizeIsFixedAtTheSizeTheProgramGaveIt) {
+  RecordingEvents events;
+  QtBoneWindow window(kFrmMapDesign, events);
+  const QWidget& widget = *window.Widget();
+  EXPECT_EQ(widget.minimumSize(), widget.size());
+  EXPECT_EQ(widget.maximumSize(), widget.size());
+  window.SetWidth(25 * 15);
+  window.SetHeight(26 * 15);
+  EXPECT_EQ(widget.size(), QSize(25, 26));
+  EXPECT_EQ(widget.minimumSize(), QSize(25, 26));
+  EXPECT_EQ(widget.maximumSize(), QSize(25, 26));
+  window.Move(300 * 15, 200 * 15);
+  EXPECT_EQ(widget.geometry(), QRect(300, 200, 25, 26));
+}
+
 TEST(QtBoneWindow, ReportsEveryModifierCombinationAsTheShiftState) {
   struct Case {
     Qt::MouseButton button;

@@ -570,7 +570,6 @@ class I3LinuxTarget(DesktopLinuxTarget):
     gives the keyboard to the window the pointer enters."""
 
     name = "linux-i3"
-    display_class = x11.TiledDisplay
     manager_command = ("i3",)
     # Not a press that restacks the bones over another program's floating window: i3 keeps the
     # floating window with the keyboard in front, and a bone hands the keyboard back to it.

@@ -388,7 +388,6 @@ class FramedDisplay(Display):
 
     def _managed_cover(self, rect, rgb):
         wid = self._create_window(rect, rgb, override_redirect=False)
-        self._before_managing_cover(wid, rect)
         hints = (c_ulong * 5)(MOTIF_HINTS_DECORATIONS, 0, 0, 0, 0)
         motif = self._atom("_MOTIF_WM_HINTS")
         _x.XChangeProperty(self._d, wid, motif, motif, 32, PROP_MODE_REPLACE, hints, 5)
@@ -416,26 +415,6 @@ class FramedDisplay(Display):
         wait_until(lambda: any(w.id == wid and (w.x, w.y) == (x, y) for w in self.top_levels()),
                    STEP_TIMEOUT, "the cover in its place")
         return wid
-
-
-    def _before_managing_cover(self, wid, rect):
-        pass
-
-
-# WM_NORMAL_HINTS' flags: the place and size the program asks for, and a smallest and largest size.
-SIZE_HINTS_PLACE_AND_FIXED_SIZE = 1 | 2 | 4 | 8 | 16 | 32
-WM_SIZE_HINTS_TYPE = 41  # XA_WM_SIZE_HINTS
-WM_NORMAL_HINTS = 40  # XA_WM_NORMAL_HINTS
-
-
-class TiledDisplay(FramedDisplay):
-    """A tiling window manager's display: another program's cover is a window of a fixed size at
-    its own place, which such a manager floats over its tiles, as it does a dialog."""
-
-    def _before_managing_cover(self, wid, rect):
-        x, y, w, h = rect
-        hints = (c_long * 18)(SIZE_HINTS_PLACE_AND_FIXED_SIZE, x, y, w, h, w, h, w, h)
-        _x.XChangeProperty(self._d, wid, WM_NORMAL_HINTS, WM_SIZE_HINTS_TYPE, 32, PROP_MODE_REPLACE, hints, 18)
 
 
 def xdotool(*arguments):

@@ -241,29 +241,42 @@ class X11Events final : public QAbstractNativeEventFilter {
         if (QWidget::find(static_cast<WId>(first)) == nullptr) lastOther_ = first;
       }
     }
-    const auto values = Values(connection_, root_, atoms_.activeWindow, XCB_ATOM_WINDOW);
-    const xcb_window_t active = values && !values->empty() ? (*values)[0] : xcb_window_t{XCB_WINDOW_NONE};
+    const xcb_window_t active = ActiveWindow();
     const QWidget* own = active != XCB_WINDOW_NONE ? QWidget::find(static_cast<WId>(active)) : nullptr;
     if (own == nullptr) {
       lastOther_ = active;
       lastOwn_ = nullptr;
-      return;
-    }
-    if (!own->property(kNeverFocused).toBool()) {
+    } else if (!own->property(kNeverFocused).toBool()) {
       lastOwn_ = own;
-      return;
+    } else if (!handBackPending_) {
+      // After the events already queued: a press that made the bone active comes right after
+      // the change, and may open the menu.
+      handBackPending_ = true;
+      QTimer::singleShot(0, qGuiApp, [this] { HandBack(); });
     }
+  }
+
+  void HandBack() {
     // Not while the menu is open: its grab has the keyboard anyway, and Qt closes the menu as
-    // the focus leaves the program. Asked again once it has closed.
+    // the focus leaves the program. Once it has closed.
     if (QApplication::activePopupWidget() != nullptr) {
-      QTimer::singleShot(kPopupPollMilliseconds, qGuiApp, [this] { ActiveChanged(); });
+      QTimer::singleShot(kPopupPollMilliseconds, qGuiApp, [this] { HandBack(); });
       return;
     }
+    handBackPending_ = false;
+    const xcb_window_t active = ActiveWindow();
+    const QWidget* own = active != XCB_WINDOW_NONE ? QWidget::find(static_cast<WId>(active)) : nullptr;
+    if (own == nullptr || !own->property(kNeverFocused).toBool()) return;  // taken meanwhile
     const xcb_window_t back = lastOwn_ && lastOwn_->isVisible() ? static_cast<xcb_window_t>(lastOwn_->winId()) : lastOther_;
     // Not to a window on another workspace: activated, it would take the user back there from
     // the workspace just switched to, where the bones have come along.
     if (back == XCB_WINDOW_NONE || !OnCurrentDesktop(back)) return;
     SendToRoot(connection_, root_, back, atoms_.activeWindow, {kFromPager, userTime_, active});
+  }
+
+  xcb_window_t ActiveWindow() {
+    const auto values = Values(connection_, root_, atoms_.activeWindow, XCB_ATOM_WINDOW);
+    return values && !values->empty() ? (*values)[0] : xcb_window_t{XCB_WINDOW_NONE};
   }
 
   bool OnCurrentDesktop(xcb_window_t window) {
@@ -323,7 +336,8 @@ class X11Events final : public QAbstractNativeEventFilter {
   xcb_window_t watched_ = XCB_WINDOW_NONE;
   std::function<void()> focusLost_;
   std::optional<xcb_get_property_cookie_t> firstActive_;
-  xcb_window_t lastOther_ = XCB_WINDOW_NONE;  // the last active window of another program
+  xcb_window_t lastOther_ = XCB_WINDOW_NONE;
+  bool handBackPending_ = false;  // the last active window of another program
   QPointer<const QWidget> lastOwn_;           // the program's, if it was active after that one
 };
 

@@ -200,7 +200,8 @@ class X11Events final : public QAbstractNativeEventFilter {
   // Asks which window is active, to know it once a bone is made active in its place.
   void AskActive() {
     if (!firstActive_) {
-      firstActive_ = xcb_get_property(connection_, 0, root_, atoms_.activeWindow, XCB_ATOM_WINDOW, 0, 1);
+      firstActive_ =
+          xcb_get_property(connection_, 0, root_, atoms_.activeWindow, XCB_ATOM_WINDOW, 0, 1);
     }
   }
   void SetDesktopChanged(std::function<void()> handler) { desktopChanged_ = std::move(handler); }
@@ -228,7 +229,7 @@ class X11Events final : public QAbstractNativeEventFilter {
   }
 
   // i3 gives the keyboard to the window pressed or entered by the pointer, even to one whose
-  // hints say it never takes it: a bone made active hands it back at once to the window that
+  // hints say it never takes it: a bone made active hands it straight back to the window that
   // was active before, the user's own or the program's dialog.
   void ActiveChanged() {
     if (firstActive_) {
@@ -237,12 +238,13 @@ class X11Events final : public QAbstractNativeEventFilter {
           xcb_get_property_reply(connection_, *firstActive_, nullptr));
       firstActive_.reset();
       if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4) {
-        const xcb_window_t first = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+        const xcb_window_t first =
+            *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
         if (QWidget::find(static_cast<WId>(first)) == nullptr) lastOther_ = first;
       }
     }
     const xcb_window_t active = ActiveWindow();
-    const QWidget* own = active != XCB_WINDOW_NONE ? QWidget::find(static_cast<WId>(active)) : nullptr;
+    const QWidget* own = OwnWindow(active);
     if (own == nullptr) {
       lastOther_ = active;
       lastOwn_ = nullptr;
@@ -265,13 +267,19 @@ class X11Events final : public QAbstractNativeEventFilter {
     }
     handBackPending_ = false;
     const xcb_window_t active = ActiveWindow();
-    const QWidget* own = active != XCB_WINDOW_NONE ? QWidget::find(static_cast<WId>(active)) : nullptr;
+    const QWidget* own = OwnWindow(active);
     if (own == nullptr || !own->property(kNeverFocused).toBool()) return;  // taken meanwhile
-    const xcb_window_t back = lastOwn_ && lastOwn_->isVisible() ? static_cast<xcb_window_t>(lastOwn_->winId()) : lastOther_;
+    const xcb_window_t back = lastOwn_ && lastOwn_->isVisible()
+                                  ? static_cast<xcb_window_t>(lastOwn_->winId())
+                                  : lastOther_;
     // Not to a window on another workspace: activated, it would take the user back there from
     // the workspace just switched to, where the bones have come along.
     if (back == XCB_WINDOW_NONE || !OnCurrentDesktop(back)) return;
     SendToRoot(connection_, root_, back, atoms_.activeWindow, {kFromPager, userTime_, active});
+  }
+
+  static const QWidget* OwnWindow(xcb_window_t window) {
+    return window != XCB_WINDOW_NONE ? QWidget::find(static_cast<WId>(window)) : nullptr;
   }
 
   xcb_window_t ActiveWindow() {
@@ -336,9 +344,9 @@ class X11Events final : public QAbstractNativeEventFilter {
   xcb_window_t watched_ = XCB_WINDOW_NONE;
   std::function<void()> focusLost_;
   std::optional<xcb_get_property_cookie_t> firstActive_;
-  xcb_window_t lastOther_ = XCB_WINDOW_NONE;
-  bool handBackPending_ = false;  // the last active window of another program
+  xcb_window_t lastOther_ = XCB_WINDOW_NONE;  // the last active window of another program
   QPointer<const QWidget> lastOwn_;           // the program's, if it was active after that one
+  bool handBackPending_ = false;              // a bone is active, the keyboard to be handed back
 };
 
 // Made with the first window that needs it; lives as long as the program.

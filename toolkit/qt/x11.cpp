@@ -240,14 +240,17 @@ class X11Events final : public QAbstractNativeEventFilter {
       if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4) {
         const xcb_window_t first =
             *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
-        if (QWidget::find(static_cast<WId>(first)) == nullptr) lastOther_ = first;
+        if (!Made(first)) lastOther_ = first;
       }
     }
     const xcb_window_t active = ActiveWindow();
     const QWidget* own = OwnWindow(active);
-    if (own == nullptr) {
+    if (!Made(active)) {
       lastOther_ = active;
       lastOwn_ = nullptr;
+    } else if (own == nullptr) {
+      // One of the program's that is gone already (the dialog, as the window manager catches
+      // up): never a window to hand the keyboard back to.
     } else if (!own->property(kNeverFocused).toBool()) {
       lastOwn_ = own;
     } else if (!handBackPending_) {
@@ -276,6 +279,14 @@ class X11Events final : public QAbstractNativeEventFilter {
     // the workspace just switched to, where the bones have come along.
     if (back == XCB_WINDOW_NONE || !OnCurrentDesktop(back)) return;
     SendToRoot(connection_, root_, back, atoms_.activeWindow, {kFromPager, userTime_, active});
+  }
+
+  // Whether the window is one this program made: its id is in the range the X server gave the
+  // program's connection.
+  bool Made(xcb_window_t window) const {
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    return window != XCB_WINDOW_NONE &&
+           (window & ~setup->resource_id_mask) == setup->resource_id_base;
   }
 
   static const QWidget* OwnWindow(xcb_window_t window) {
@@ -442,6 +453,11 @@ unsigned long FocusedWindow() {
 void GiveFocusBack(unsigned long window) {
   xcb_connection_t* connection = Connection();
   if (connection == nullptr || window == 0) return;
+  // A bone had it from a window manager that gives it to them (i3): the bone hands it back.
+  if (const QWidget* own = QWidget::find(static_cast<WId>(window));
+      own != nullptr && own->property(kNeverFocused).toBool()) {
+    return;
+  }
   const unsigned long now = FocusedWindow();
   // Taken meanwhile by another window (the window manager's choice, say): left there.
   if (now != 0 && now != Root(connection) && QWidget::find(static_cast<WId>(now)) == nullptr) {

@@ -17,7 +17,7 @@ import x11
 from scenarios import chosen, without
 from target import Target, button_barrier
 from waiting import STEP_TIMEOUT, wait_until
-from window_manager import (NestedCompositor, SystemBus, RecordingTerminal, WindowManager,
+from window_manager import (CompositorHung, NestedCompositor, SystemBus, RecordingTerminal, WindowManager,
                             call_bus, end_session, kwin_wayland_copy, session_bus)
 
 PROGRAM_NAMES = ("ossio", "ossia")
@@ -267,8 +267,18 @@ class NestedWaylandLinuxTarget(DesktopLinuxTarget):
 
     def begin(self):
         command, env = self.compositor(*self.x.size())
-        self.manager = NestedCompositor(command, self.runtime)
-        self.manager.start(dict(super().environment(), **env))
+        # Once more if it hangs at its start: that is the compositor's own fault, not the
+        # programs'.
+        for attempt in (1, 2):
+            self.manager = NestedCompositor(command, self.runtime)
+            try:
+                self.manager.start(dict(super().environment(), **env))
+                break
+            except CompositorHung as error:
+                self.manager.stop()
+                if attempt == 2:
+                    raise
+                print(f"{error}; {command[0]} started again", flush=True)
         # Xwayland takes clients that show its cookie: the harness's own view of it too.
         if self.manager.authority:
             os.environ["XAUTHORITY"] = self.manager.authority

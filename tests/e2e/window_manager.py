@@ -135,6 +135,10 @@ exec sleep 1000000
 """
 
 
+class CompositorHung(RuntimeError):
+    """The compositor started, but its Xwayland answers no client."""
+
+
 class NestedCompositor:
     """A Wayland compositor in a window of the host display (its output, the size of the
     host's screen, at the host's origin), with Xwayland, in a D-Bus session and a home of its
@@ -187,6 +191,23 @@ class NestedCompositor:
             # GNOME Shell runs no session command: its Xwayland's own command line tells.
             return self._xwayland()
         self.display, self.authority = wait_until(reported, timeout, f"{self.command[0]} to start Xwayland")
+        try:
+            wait_until(lambda: self._answers(env), timeout, f"{self.command[0]}'s Xwayland to answer")
+        except AssertionError as error:
+            raise CompositorHung(str(error)) from None
+
+    def _answers(self, env):
+        """Whether Xwayland answers a client in a few seconds: GNOME Shell has been seen to hang
+        at its start, in a child it forked to spawn a helper, and its Xwayland never answers
+        then."""
+        probe = dict(env, DISPLAY=self.display)
+        if self.authority:
+            probe["XAUTHORITY"] = self.authority
+        try:
+            return subprocess.run(["xdpyinfo"], env=probe, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  timeout=5).returncode == 0
+        except subprocess.TimeoutExpired:
+            return False
 
     def _xwayland(self):
         """Xwayland's display and authority file once it takes clients, or False."""

@@ -21,6 +21,15 @@ from window_manager import (CompositorHung, NestedCompositor, SystemBus, Recordi
                             call_bus, end_session, kwin_wayland_copy, session_bus)
 
 PROGRAM_NAMES = ("ossio", "ossia")
+# The user's terminal's background, of no other window: to find it by on the screen.
+TERMINAL_BACKGROUND = (0x2A, 0x3B, 0x4C)
+
+
+def hex_colour(rgb):
+    """The colour as terminals' options write it: rrggbb."""
+    return "".join(f"{c:02x}" for c in rgb)
+
+
 # The version dialog's OK button in its client area, in pixels (795 x 345 twips at 3075, 120).
 OK_BUTTON = (205, 8, 53, 23)
 
@@ -403,8 +412,9 @@ class GnomeWaylandLinuxTarget(WaylandShellTarget):
 
     def terminal(self, folder):
         # A background of its own, to find it by on the screen.
-        return RecordingTerminal(["foot", "--window-size-pixels=500x300", "--override=colors.background=2a3b4c"],
-                               folder, background=(0x2A, 0x3B, 0x4C))
+        return RecordingTerminal(["foot", "--window-size-pixels=500x300",
+                                  f"--override=colors.background={hex_colour(TERMINAL_BACKGROUND)}"],
+                                 folder, background=TERMINAL_BACKGROUND)
 
     panels = staticmethod(gnome_top_bar)
     panel_item = staticmethod(gnome_top_bar_item)
@@ -538,15 +548,12 @@ class XfceLinuxTarget(DesktopLinuxTarget):
         return (40, 12), None
 
 
-# The tiled terminal's background, to find it by on the screen.
-TERMINAL_BACKGROUND = (0x2A, 0x3B, 0x4C)
-
-
 def tiled_terminal(folder):
     """xterm as the user's terminal: the first window of a workspace, so a tiling manager gives
     it the whole screen beside its bar. Its text is drawn in its background colour: what it
     shows of the keys stays out of the screenshots."""
-    return RecordingTerminal(["xterm", "-bg", "#2a3b4c", "-fg", "#2a3b4c", "-cr", "#2a3b4c", "-e", "{script}"],
+    colour = "#" + hex_colour(TERMINAL_BACKGROUND)
+    return RecordingTerminal(["xterm", "-bg", colour, "-fg", colour, "-cr", colour, "-e", "{script}"],
                              folder, background=TERMINAL_BACKGROUND)
 
 

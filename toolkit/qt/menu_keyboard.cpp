@@ -1,5 +1,7 @@
 #include "toolkit/qt/menu_keyboard.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -20,11 +22,11 @@ QRect CoveredArea() {
   if (screen == nullptr) return {};
   QRect area = screen->availableVirtualGeometry();
   if (area.isEmpty()) area = screen->virtualGeometry();
-  for (const QScreen* each : QGuiApplication::screens()) {
-    if (area == each->geometry() || area == screen->virtualGeometry()) {
-      area.setHeight(area.height() - 1);
-      break;
-    }
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  if (area == screen->virtualGeometry() ||
+      std::any_of(screens.begin(), screens.end(),
+                  [&area](const QScreen* each) { return area == each->geometry(); })) {
+    area.setHeight(area.height() - 1);
   }
   return area;
 }

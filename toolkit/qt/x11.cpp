@@ -79,11 +79,13 @@ const Atoms& AtomsOf(xcb_connection_t* connection) {
   return atoms;
 }
 
-// A property's 32-bit values; nothing if the window has no such property of that type.
-std::optional<std::vector<std::uint32_t>> Values(xcb_connection_t* connection, xcb_window_t window,
-                                                 xcb_atom_t property, xcb_atom_t type) {
-  const UniqueReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-      connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr));
+// A property's 32-bit values, from the answer to a question already asked; nothing if the
+// window has no such property of that type.
+std::optional<std::vector<std::uint32_t>> ValuesOf(xcb_connection_t* connection,
+                                                   xcb_get_property_cookie_t question,
+                                                   xcb_atom_t type) {
+  const UniqueReply<xcb_get_property_reply_t> reply(
+      xcb_get_property_reply(connection, question, nullptr));
   if (reply == nullptr) return std::nullopt;
   std::optional<std::vector<std::uint32_t>> values;
   if (reply->format == 32 && reply->type == type) {
@@ -91,6 +93,12 @@ std::optional<std::vector<std::uint32_t>> Values(xcb_connection_t* connection, x
     values.emplace(data, data + xcb_get_property_value_length(reply.get()) / 4);
   }
   return values;
+}
+
+std::optional<std::vector<std::uint32_t>> Values(xcb_connection_t* connection, xcb_window_t window,
+                                                 xcb_atom_t property, xcb_atom_t type) {
+  return ValuesOf(connection, xcb_get_property(connection, 0, window, property, type, 0, 1024),
+                  type);
 }
 
 struct WindowManager {
@@ -201,7 +209,7 @@ class X11Events final : public QAbstractNativeEventFilter {
   void AskActive() {
     if (!firstActive_) {
       firstActive_ =
-          xcb_get_property(connection_, 0, root_, atoms_.activeWindow, XCB_ATOM_WINDOW, 0, 1);
+          xcb_get_property(connection_, 0, root_, atoms_.activeWindow, XCB_ATOM_WINDOW, 0, 1024);
     }
   }
   void SetDesktopChanged(std::function<void()> handler) { desktopChanged_ = std::move(handler); }
@@ -234,14 +242,9 @@ class X11Events final : public QAbstractNativeEventFilter {
   void ActiveChanged() {
     if (firstActive_) {
       // The window active at the start, read only now: the start waits for no reply.
-      const UniqueReply<xcb_get_property_reply_t> reply(
-          xcb_get_property_reply(connection_, *firstActive_, nullptr));
+      const auto first = ValuesOf(connection_, *firstActive_, XCB_ATOM_WINDOW);
       firstActive_.reset();
-      if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4) {
-        const xcb_window_t first =
-            *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
-        if (!Made(first)) lastOther_ = first;
-      }
+      if (first && !first->empty() && !Made((*first)[0])) lastOther_ = (*first)[0];
     }
     const xcb_window_t active = ActiveWindow();
     const QWidget* own = OwnWindow(active);

@@ -25,7 +25,8 @@ void GiveFocusBack(unsigned long window);
 
 // Brings the window to the front of the stacking order. Under a window manager that offers
 // _NET_RESTACK_WINDOW, asks it as a pager would: window managers refuse a plain raise from a
-// program that is not active. Without one, raises the window itself.
+// program that is not active. Under one that does not (i3), asks it to activate the window,
+// which it raises. Without a window manager, raises the window itself.
 void RaiseWindow(QWidget& window);
 
 // Whether a window manager runs; asked again once one announces itself anew.
@@ -36,7 +37,9 @@ bool WindowManagerRuns();
 void ShowOnEveryWorkspace(QWidget& window);
 
 // Calls changed after the desktop did what may leave other windows in front of ours: a window
-// manager started (or replaced) after the program, a switch of workspace.
+// manager started (or replaced) after the program, a switch of workspace. From then on, a bone
+// that a window manager makes the active window hands the keyboard back to the window that
+// had it.
 void WatchDesktop(std::function<void()> changed);
 
 // Whether the X server is Xwayland: its grabs reach only X clients, so a window of the program
